@@ -1,0 +1,205 @@
+#include "app/MDIForm1.h"
+
+#include "app/Willkommen.h"
+#include "catalogue/Katalog.h"
+#include "catalogue/Praesets.h"
+#include "catalogue/Produkt.h"
+#include "editor/Form_editor.h"
+#include "table/Form_kartenlegen.h"
+#include "ui/ErrorReport.h"
+#include "ui/Platform.h"
+#include "ui/RichTextBox.h"
+#include "ui/Twips.h"
+#include "viewer/Form_tarotkarte.h"
+#include "viewer/KarteZeigen.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QUrl>
+#include <QUrlQuery>
+
+MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* parent)
+    : QMainWindow(parent), anwendungsordner_(std::move(anwendungsordner)), plattform_(plattform)
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Velmora 2.0"));
+    QIcon icon;
+    for (int s : {32, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/bilder/icon-%1.png").arg(s));
+    setWindowIcon(icon);
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea);
+
+    menueAnlegen();
+
+    // Design bounds until the start-up sequence gives the normal ones.
+    setzeNormaleGrenzen(165, 510, 11460, 7710);
+}
+
+MDIForm1::~MDIForm1()
+{
+    // Children go before the platform and the folder they refer to.
+    delete mdiArea;
+}
+
+template <class Handler>
+void MDIForm1::verbinden(QAction* action, Handler handler)
+{
+    connect(action, &QAction::triggered, this,
+            [this, handler] { ui::guarded(*plattform_.messages, [&] { (this->*handler)(); }); });
+}
+
+void MDIForm1::menueAnlegen()
+{
+    QMenuBar* bar = menuBar();
+    std::array<QMenu**, 5> menues = {&gr_arkanum, &kelche, &scheiben, &schwerter, &staebe};
+    for (std::size_t i = 0; i < menues.size(); ++i) {
+        const katalog::Kartenmenue& m = katalog::kartenmenues()[i];
+        QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        *menues[i] = menu;
+        for (int n = m.ersteKarte; n <= m.letzteKarte; ++n) {
+            QAction* a = menu->addAction(katalog::beschriftung(n));
+            a->setObjectName(QStringLiteral("karte%1").arg(n));
+            karte[n] = a;
+            connect(a, &QAction::triggered, this,
+                    [this, n] { ui::guarded(*plattform_.messages, [&] { karte_Click(n); }); });
+        }
+    }
+
+    karten = bar->addMenu(QStringLiteral("Kartenlegen"));
+    karten->setObjectName(QStringLiteral("karten"));
+    anleitung = karten->addAction(QStringLiteral("Anleitung"));
+    anleitung->setObjectName(QStringLiteral("anleitung"));
+    kartenlegen = karten->addAction(QStringLiteral("Legemuster, Kartenlegen"));
+    kartenlegen->setObjectName(QStringLiteral("kartenlegen"));
+    editor = karten->addAction(QStringLiteral("Editor"));
+    editor->setObjectName(QStringLiteral("editor"));
+
+    ueber = bar->addAction(QStringLiteral("Über"));
+    ueber->setObjectName(QStringLiteral("ueber"));
+    spende = bar->addAction(QStringLiteral("Spende"));
+    spende->setObjectName(QStringLiteral("spende"));
+    beenden = bar->addAction(QStringLiteral("Programm beenden"));
+    beenden->setObjectName(QStringLiteral("beenden"));
+
+    verbinden(anleitung, &MDIForm1::anleitung_Click);
+    verbinden(kartenlegen, &MDIForm1::zeigeKartenlegen);
+    verbinden(editor, &MDIForm1::zeigeEditor);
+    verbinden(ueber, &MDIForm1::ueber_Click);
+    verbinden(spende, &MDIForm1::spende_Click);
+    verbinden(beenden, &MDIForm1::beenden_Click);
+}
+
+template <class Fenster>
+Fenster* MDIForm1::kindFenster(QPointer<Fenster>& merker)
+{
+    if (merker)
+        return merker;
+    auto* fenster = new Fenster(*this);
+    QMdiSubWindow* sub = mdiArea->addSubWindow(fenster, Fenster::fensterArt());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(fenster->windowTitle());
+    sub->setWindowIcon(windowIcon());
+    sub->adjustSize();
+    merker = fenster;
+    // The window exists with all its controls before its load step runs; a failure
+    // there is reported and the window stays usable.
+    ui::guarded(*plattform_.messages, [&] { fenster->Form_Load(); });
+    return fenster;
+}
+
+Form_tarotkarte* MDIForm1::fensterTarotkarte() { return kindFenster(tarotkarteFenster_); }
+Form_kartenlegen* MDIForm1::fensterKartenlegen() { return kindFenster(kartenlegenFenster_); }
+Form_editor* MDIForm1::fensterEditor() { return kindFenster(editorFenster_); }
+
+QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster)
+{
+    return fenster ? qobject_cast<QMdiSubWindow*>(fenster->parentWidget()) : nullptr;
+}
+
+void MDIForm1::zeige(QWidget* fenster)
+{
+    QMdiSubWindow* sub = rahmen(fenster);
+    if (!sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    sub->show();
+    sub->raise();
+    mdiArea->setActiveSubWindow(sub);
+}
+
+void MDIForm1::zeigeKartenlegen() { zeige(fensterKartenlegen()); }
+void MDIForm1::zeigeEditor() { zeige(fensterEditor()); }
+
+void MDIForm1::starten()
+{
+    Form_tarotkarte* viewer = fensterTarotkarte();
+    showMaximized();
+    if (QMdiSubWindow* sub = rahmen(viewer))
+        sub->show();
+    if (hatKartenlegen())
+        zeigeKartenlegen();
+}
+
+double MDIForm1::breiteTwips() const { return twips::fromPixels(frameGeometry().width()); }
+
+void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, double hoehe)
+{
+    const QRect grenzen(twips::toPixels(links), twips::toPixels(oben), twips::toPixels(breite),
+                        twips::toPixels(hoehe));
+    if (isVisible() && (isMaximized() || isFullScreen())) {
+        const Qt::WindowStates zustand = windowState();
+        showNormal();
+        setGeometry(grenzen);
+        setWindowState(zustand);
+    } else {
+        setGeometry(grenzen);
+    }
+}
+
+void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*this, kartennummer); }
+
+void MDIForm1::anleitung_Click()
+{
+    fensterTarotkarte()->RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung()));
+    Module1::anleitung_formatieren(*this);
+}
+
+void MDIForm1::ueber_Click()
+{
+    Module1::willkommen_anzeigen(*this);
+    Module1::willkommen_formatieren(*this);
+}
+
+void MDIForm1::spende_Click()
+{
+    QUrl adresse{QString::fromLatin1(produkt::spendenSeite)};
+    QUrlQuery abfrage;
+    abfrage.addQueryItem(QStringLiteral("hosted_button_id"), QString::fromLatin1(produkt::spendenKnopf));
+    adresse.setQuery(abfrage);
+    if (!plattform_.shell->openUrl(adresse)) {
+        plattform_.messages->show(
+            ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
+            QStringLiteral("Die Spendenseite konnte nicht im Browser geöffnet werden.\n"
+                           "Bitte öffnen Sie diese Adresse von Hand:\n\n")
+                + adresse.toString());
+    }
+}
+
+void MDIForm1::beenden_Click()
+{
+    const QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
+                         + QString::fromLatin1(produkt::spendenAdresse);
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text) != ui::Answer::No)
+        close();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class Form_editor;
+class Form_kartenlegen;
+class Form_tarotkarte;
+
+namespace ui {
+struct Platform;
+}
+
+// The main window: a multiple-document frame with the menu bar. It hands out the
+// three child windows, creating each one (and running its Form_Load) the first
+// time it is shown or addressed, and forgetting it when it is closed.
+class MDIForm1 : public QMainWindow {
+public:
+    MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    const QString& anwendungsordner() const { return anwendungsordner_; }
+    ui::Platform& plattform() { return plattform_; }
+    QMdiArea* arbeitsbereich() const { return mdiArea; }
+
+    // Start-up: the viewer is the start-up window; creating it runs the start-up sequence.
+    void starten();
+
+    // Accessors that create a window on demand without showing it.
+    Form_tarotkarte* fensterTarotkarte();
+    Form_kartenlegen* fensterKartenlegen();
+    Form_editor* fensterEditor();
+    bool hatKartenlegen() const { return !kartenlegenFenster_.isNull(); }
+    bool hatEditor() const { return !editorFenster_.isNull(); }
+
+    // Show a window: create it when needed, otherwise only bring it to the front.
+    void zeigeKartenlegen();
+    void zeigeEditor();
+    void zeige(QWidget* fenster);
+
+    // The sub-window that frames a child window; its size is the window's outer size.
+    static QMdiSubWindow* rahmen(const QWidget* fenster);
+
+    // Outer bounds in twips. While maximised they set the bounds it restores to.
+    double breiteTwips() const;
+    void setzeNormaleGrenzen(double links, double oben, double breite, double hoehe);
+
+    // Menu bar
+    QMenu* gr_arkanum = nullptr;
+    QMenu* kelche = nullptr;
+    QMenu* scheiben = nullptr;
+    QMenu* schwerter = nullptr;
+    QMenu* staebe = nullptr;
+    std::array<QAction*, 79> karte{}; // karte[1] … karte[78]
+    QMenu* karten = nullptr;
+    QAction* anleitung = nullptr;
+    QAction* kartenlegen = nullptr;
+    QAction* editor = nullptr;
+    QAction* ueber = nullptr;
+    QAction* spende = nullptr;
+    QAction* beenden = nullptr;
+
+    void karte_Click(int kartennummer);
+    void anleitung_Click();
+    void ueber_Click();
+    void spende_Click();
+    void beenden_Click();
+
+private:
+    void menueAnlegen();
+    template <class Fenster>
+    Fenster* kindFenster(QPointer<Fenster>& merker);
+    template <class Handler>
+    void verbinden(QAction* action, Handler handler);
+
+    QString anwendungsordner_;
+    ui::Platform& plattform_;
+    QMdiArea* mdiArea = nullptr;
+    QPointer<Form_tarotkarte> tarotkarteFenster_;
+    QPointer<Form_kartenlegen> kartenlegenFenster_;
+    QPointer<Form_editor> editorFenster_;
+};

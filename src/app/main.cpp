@@ -1,0 +1,15 @@
+#include "app/MDIForm1.h"
+#include "ui/Platform.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora 2.0"));
+    const std::unique_ptr<ui::Platform> plattform = ui::makeQtPlatform();
+    MDIForm1 haupt(QCoreApplication::applicationDirPath(), *plattform);
+    haupt.starten();
+    return app.exec();
+}

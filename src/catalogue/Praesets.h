@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class MDIForm1;
+class RichTextBox;
+
+// The standard looks that a rich-text box gets right after its content was replaced.
+struct Praeset {
+    std::optional<QString> schrift;
+    std::optional<double> groesse; // points
+    std::optional<QColor> farbe;
+    double einzugLinks;            // in the holding window's unit
+    double einzugRechts;
+};
+
+namespace praesets {
+extern const Praeset kartentext;
+extern const Praeset willkommen;
+extern const Praeset editortext;
+extern const Praeset anleitung;
+} // namespace praesets
+
+// Formats the whole text through one selection from the caret to the end, then
+// collapses the selection at the caret. Attributes the preset leaves open stay as loaded.
+void praeset_anwenden(RichTextBox& box, const Praeset& praeset);
+
+namespace Module1 {
+void kartentext_formatieren(MDIForm1& haupt);
+void willkommen_formatieren(MDIForm1& haupt);
+void editortext_formatieren(MDIForm1& haupt);
+void anleitung_formatieren(MDIForm1& haupt);
+} // namespace Module1

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QUrl;
+
+// The few places where the program talks to the desktop. Each has a Qt
+// implementation for the real program and a scripted one for the tests.
+namespace ui {
+
+enum class Answer { Yes, No };
+
+class MessageBoxes {
+public:
+    enum class Icon { None, Information, Critical };
+    virtual ~MessageBoxes() = default;
+    // A box with an OK button only.
+    virtual void show(Icon icon, const QString& title, const QString& text) = 0;
+    // A question with the buttons "Ja" (the default) and "Nein", without an icon.
+    virtual Answer ask(const QString& title, const QString& text) = 0;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen file's full name; cancel throws AppError::cancelled().
+    virtual QString openFileName(const QString& initialFolder, const QString& pattern) = 0;
+};
+
+class PrinterDialogs {
+public:
+    virtual ~PrinterDialogs() = default;
+    // Lets the user choose and set up the printer; cancel throws AppError::cancelled().
+    virtual void choosePrinter(QPrinter& printer) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Hands the address to the desktop without waiting; false when nothing took it.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() = 0;
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual void reseedFromClock() = 0;
+    // Uniform in [0, 1).
+    virtual double next() = 0;
+};
+
+struct Platform {
+    std::unique_ptr<MessageBoxes> messages;
+    std::unique_ptr<FileDialogs> files;
+    std::unique_ptr<PrinterDialogs> printers;
+    std::unique_ptr<Shell> shell;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<RandomSource> random;
+};
+
+std::unique_ptr<Platform> makeQtPlatform();
+
+} // namespace ui

@@ -1,0 +1,107 @@
+#include "ui/AppError.h"
+#include "ui/Platform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTime>
+#include <QUrl>
+
+#include <random>
+
+namespace ui {
+namespace {
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void show(Icon icon, const QString& title, const QString& text) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setIcon(icon == Icon::Critical      ? QMessageBox::Critical
+                    : icon == Icon::Information ? QMessageBox::Information
+                                                : QMessageBox::NoIcon);
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    }
+
+    Answer ask(const QString& title, const QString& text) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setIcon(QMessageBox::NoIcon);
+        box.setWindowTitle(title);
+        box.setText(text);
+        QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        box.setDefaultButton(ja);
+        box.setEscapeButton(nein);
+        box.exec();
+        return box.clickedButton() == nein ? Answer::No : Answer::Yes;
+    }
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    QString openFileName(const QString& initialFolder, const QString& pattern) override
+    {
+        const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Öffnen"),
+                                                          initialFolder, pattern);
+        if (name.isEmpty())
+            throw AppError::cancelled();
+        return name;
+    }
+};
+
+class QtPrinterDialogs final : public PrinterDialogs {
+public:
+    void choosePrinter(QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            throw AppError::cancelled();
+    }
+};
+
+class QtShell final : public Shell {
+public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+};
+
+class TimeSeededRandom final : public RandomSource {
+public:
+    void reseedFromClock() override
+    {
+        engine_.seed(static_cast<std::uint64_t>(QTime::currentTime().msecsSinceStartOfDay())
+                     ^ static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    }
+    double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
+private:
+    std::mt19937_64 engine_{std::random_device{}()};
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeQtPlatform()
+{
+    auto p = std::make_unique<Platform>();
+    p->messages = std::make_unique<QtMessageBoxes>();
+    p->files = std::make_unique<QtFileDialogs>();
+    p->printers = std::make_unique<QtPrinterDialogs>();
+    p->shell = std::make_unique<QtShell>();
+    p->clock = std::make_unique<SystemClock>();
+    p->random = std::make_unique<TimeSeededRandom>();
+    return p;
+}
+
+} // namespace ui

@@ -1,0 +1,228 @@
+#include "ui/RichTextBox.h"
+
+#include "ui/AppError.h"
+#include "ui/TextDecoding.h"
+#include "ui/Twips.h"
+#include "ui/rtf/RtfReader.h"
+#include "ui/rtf/RtfWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+}
+
+double RichTextBox::unitsToPixels(double units) const { return units * twipsPerUnit_ / twips::perPixel; }
+double RichTextBox::pixelsToUnits(double px) const { return px * twips::perPixel / twipsPerUnit_; }
+
+QString RichTextBox::text() const
+{
+    QString t = document()->toPlainText();
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+void RichTextBox::setText(const QString& text)
+{
+    // Straight to the document: QTextEdit::setPlainText would keep the character
+    // format found at the caret, and writing the plain text must drop all formatting.
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto* doc = new QTextDocument(this);
+    doc->setDefaultFont(font());
+    doc->setUndoRedoEnabled(false);
+    doc->setPlainText(t);
+    doc->setUndoRedoEnabled(true);
+    replaceDocument(doc);
+}
+
+QByteArray RichTextBox::textRTF() const { return rtf::write(*document()); }
+
+void RichTextBox::setTextRTF(const QByteArray& bytes)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(font());
+    doc->setUndoRedoEnabled(false);
+    const rtf::ReadResult result = rtf::read(bytes, *doc);
+    if (!result.ok)
+        throw AppError::invalidFormat({}, result.error);
+    doc->setUndoRedoEnabled(true);
+    doc->setParent(this);
+    replaceDocument(doc.release());
+}
+
+void RichTextBox::loadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            throw AppError::fileNotFound(path);
+        throw AppError::fileAccess(path);
+    }
+    if (QFileInfo(path).isDir())
+        throw AppError::fileAccess(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError::fileAccess(path);
+
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(font());
+    doc->setUndoRedoEnabled(false);
+    if (rtf::looksLikeRtf(bytes)) {
+        const rtf::ReadResult result = rtf::read(bytes, *doc);
+        if (!result.ok)
+            throw AppError::invalidFormat(path, result.error);
+    } else {
+        QString t = ui::decodePlainText(bytes);
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        doc->setPlainText(t);
+    }
+    doc->setUndoRedoEnabled(true);
+    doc->setParent(this);
+    replaceDocument(doc.release());
+}
+
+void RichTextBox::replaceDocument(QTextDocument* doc)
+{
+    // setDocument deletes a previous document that is our child; the one the
+    // control made at construction is the control's and goes with it.
+    setDocument(doc);
+    setTextCursor(QTextCursor(doc));
+}
+
+int RichTextBox::selStart() const { return textCursor().selectionStart(); }
+
+void RichTextBox::setSelStart(int start)
+{
+    QTextCursor c = textCursor();
+    const int end = qMax(0, document()->characterCount() - 1);
+    c.setPosition(qBound(0, start, end));
+    setTextCursor(c);
+}
+
+int RichTextBox::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = qMax(0, document()->characterCount() - 1);
+    c.setPosition(start);
+    c.setPosition(qBound(start, start + qMax(0, length), end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::selText() const
+{
+    QString t = textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return t;
+}
+
+void RichTextBox::setSelText(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor c = textCursor();
+    c.insertText(t);
+    setTextCursor(c);
+}
+
+void RichTextBox::mergeSelectionCharFormat(const QTextCharFormat& format)
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(format);
+    } else {
+        // An empty selection formats the insertion point, so that text typed next
+        // takes the format; an empty paragraph keeps it in its own format too.
+        if (c.block().length() <= 1)
+            c.mergeBlockCharFormat(format);
+        c.mergeCharFormat(format);
+    }
+    setTextCursor(c);
+}
+
+void RichTextBox::mergeSelectionBlockFormat(const QTextBlockFormat& format)
+{
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(format);
+    setTextCursor(c);
+}
+
+QString RichTextBox::selFontName() const
+{
+    const QTextCharFormat f = textCursor().charFormat();
+    const QStringList families = f.fontFamilies().toStringList();
+    return families.isEmpty() ? f.font().family() : families.first();
+}
+
+void RichTextBox::setSelFontName(const QString& name)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({name});
+    mergeSelectionCharFormat(f);
+}
+
+double RichTextBox::selFontSize() const { return textCursor().charFormat().font().pointSizeF(); }
+
+void RichTextBox::setSelFontSize(double points)
+{
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    mergeSelectionCharFormat(f);
+}
+
+QColor RichTextBox::selColor() const { return textCursor().charFormat().foreground().color(); }
+
+void RichTextBox::setSelColor(const QColor& color)
+{
+    QTextCharFormat f;
+    f.setForeground(color);
+    mergeSelectionCharFormat(f);
+}
+
+double RichTextBox::selLeftIndent() const { return pixelsToUnits(textCursor().blockFormat().leftMargin()); }
+
+void RichTextBox::setSelLeftIndent(double units)
+{
+    QTextBlockFormat f;
+    f.setLeftMargin(unitsToPixels(units));
+    mergeSelectionBlockFormat(f);
+}
+
+double RichTextBox::selRightIndent() const { return pixelsToUnits(textCursor().blockFormat().rightMargin()); }
+
+void RichTextBox::setSelRightIndent(double units)
+{
+    QTextBlockFormat f;
+    f.setRightMargin(unitsToPixels(units));
+    mergeSelectionBlockFormat(f);
+}
+
+double RichTextBox::boxWidth() const { return pixelsToUnits(width()); }
+void RichTextBox::setBoxWidth(double units) { resize(qRound(unitsToPixels(units)), height()); }
+double RichTextBox::boxHeight() const { return pixelsToUnits(height()); }
+void RichTextBox::setBoxHeight(double units) { resize(width(), qRound(unitsToPixels(units))); }
+
+std::unique_ptr<QTextDocument> RichTextBox::selectionCopy() const
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(font());
+    QTextCursor(doc.get()).insertFragment(textCursor().selection());
+    return doc;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QTextEdit>
+
+#include <memory>
+
+class QTextDocument;
+
+// A text control holding formatted text, with the members the windows rely on:
+// plain text with CR LF paragraph ends, the whole content as RTF, file loading,
+// and a selection whose font, colour and indents can be set. Indents and the box's
+// own size are in the unit of the window that holds it (pixels or twips).
+class RichTextBox : public QTextEdit {
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    // How many twips one unit of the holding window is: 15 for pixels, 1 for twips.
+    void setTwipsPerUnit(double twipsPerUnit) { twipsPerUnit_ = twipsPerUnit; }
+    double twipsPerUnit() const { return twipsPerUnit_; }
+
+    QString text() const;
+    void setText(const QString& text);
+
+    QByteArray textRTF() const;
+    void setTextRTF(const QByteArray& rtf);
+
+    // Replaces the whole content with a file: RTF when it begins with "{\rtf",
+    // otherwise plain text. Throws AppError when the file is missing, unreadable
+    // or not valid rich text; the content is then unchanged.
+    void loadFile(const QString& path);
+
+    int selStart() const;
+    void setSelStart(int start);
+    int selLength() const;
+    // From the current selection start; clamped to the end of the text.
+    void setSelLength(int length);
+    QString selText() const;
+    // Replaces the selection (or inserts at the caret) with plain text that takes the
+    // format found there; the caret ends behind it.
+    void setSelText(const QString& text);
+
+    QString selFontName() const;
+    void setSelFontName(const QString& name);
+    double selFontSize() const;
+    void setSelFontSize(double points);
+    QColor selColor() const;
+    void setSelColor(const QColor& color);
+    double selLeftIndent() const;
+    void setSelLeftIndent(double units);
+    double selRightIndent() const;
+    void setSelRightIndent(double units);
+
+    double boxWidth() const;
+    void setBoxWidth(double units);
+    double boxHeight() const;
+    void setBoxHeight(double units);
+
+    // A detached copy of the selected text with its formatting.
+    std::unique_ptr<QTextDocument> selectionCopy() const;
+
+private:
+    void replaceDocument(QTextDocument* doc);
+    void mergeSelectionCharFormat(const QTextCharFormat& format);
+    void mergeSelectionBlockFormat(const QTextBlockFormat& format);
+    double unitsToPixels(double units) const;
+    double pixelsToUnits(double px) const;
+
+    double twipsPerUnit_ = 15.0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ui {
+
+// Windows-1252, the code page of the data files written on the old platform.
+QString decodeWindows1252(const QByteArray& bytes);
+
+// Plain text files: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+QString decodePlainText(const QByteArray& bytes);
+
+} // namespace ui

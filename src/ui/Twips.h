@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cmath>
+
+// Window and control geometry is kept in twips; the screen works in pixels.
+namespace twips {
+
+inline constexpr double perPixel = 15.0;
+
+inline int toPixels(double t) { return static_cast<int>(std::lround(t / perPixel)); }
+inline double fromPixels(int px) { return px * perPixel; }
+
+} // namespace twips

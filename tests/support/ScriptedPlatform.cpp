@@ -1,0 +1,87 @@
+#include "support/ScriptedPlatform.h"
+
+#include "ui/AppError.h"
+
+#include <QPrinter>
+
+void ScriptedMessages::show(Icon icon, const QString& title, const QString& text)
+{
+    shown.append({icon, title, text, false});
+}
+
+ui::Answer ScriptedMessages::ask(const QString& title, const QString& text)
+{
+    shown.append({Icon::None, title, text, true});
+    if (answers.empty())
+        return ui::Answer::Yes;
+    const ui::Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedFileDialogs::openFileName(const QString& initialFolder, const QString& pattern)
+{
+    initialFolders.append(initialFolder);
+    patterns.append(pattern);
+    if (whileOpen)
+        whileOpen();
+    std::optional<QString> a;
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    }
+    if (!a)
+        throw AppError::cancelled();
+    return *a;
+}
+
+void ScriptedPrinterDialogs::choosePrinter(QPrinter& printer)
+{
+    ++opened;
+    if (pdfFiles.empty() || pdfFiles.front().isEmpty()) {
+        if (!pdfFiles.empty())
+            pdfFiles.pop_front();
+        throw AppError::cancelled();
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFiles.front());
+    pdfFiles.pop_front();
+}
+
+bool ScriptedShell::openUrl(const QUrl& url)
+{
+    opened.append(url);
+    return succeed;
+}
+
+double ScriptedRandom::next()
+{
+    ++drawn;
+    if (values.empty())
+        return 0.5;
+    const double v = values.front();
+    values.pop_front();
+    return v;
+}
+
+ScriptedPlatform::ScriptedPlatform() : platform(std::make_unique<ui::Platform>())
+{
+    auto m = std::make_unique<ScriptedMessages>();
+    auto f = std::make_unique<ScriptedFileDialogs>();
+    auto p = std::make_unique<ScriptedPrinterDialogs>();
+    auto s = std::make_unique<ScriptedShell>();
+    auto c = std::make_unique<ScriptedClock>();
+    auto r = std::make_unique<ScriptedRandom>();
+    messages = m.get();
+    files = f.get();
+    printers = p.get();
+    shell = s.get();
+    clock = c.get();
+    random = r.get();
+    platform->messages = std::move(m);
+    platform->files = std::move(f);
+    platform->printers = std::move(p);
+    platform->shell = std::move(s);
+    platform->clock = std::move(c);
+    platform->random = std::move(r);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/Platform.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Stand-ins for the desktop: they record what the program showed and give the
+// answers a test planned in advance.
+struct ShownMessage {
+    ui::MessageBoxes::Icon icon;
+    QString title;
+    QString text;
+    bool question = false;
+};
+
+class ScriptedMessages final : public ui::MessageBoxes {
+public:
+    void show(Icon icon, const QString& title, const QString& text) override;
+    ui::Answer ask(const QString& title, const QString& text) override;
+
+    QList<ShownMessage> shown;
+    std::deque<ui::Answer> answers; // when empty: Yes
+};
+
+class ScriptedFileDialogs final : public ui::FileDialogs {
+public:
+    QString openFileName(const QString& initialFolder, const QString& pattern) override;
+
+    std::deque<std::optional<QString>> answers; // nullopt: the user cancels
+    QStringList initialFolders;
+    QStringList patterns;
+    // Runs while the dialog is "open", e.g. to look at the window behind it.
+    std::function<void()> whileOpen;
+};
+
+class ScriptedPrinterDialogs final : public ui::PrinterDialogs {
+public:
+    void choosePrinter(QPrinter& printer) override;
+
+    // Where the printout goes as PDF; empty: the user cancels.
+    std::deque<QString> pdfFiles;
+    int opened = 0;
+};
+
+class ScriptedShell final : public ui::Shell {
+public:
+    bool openUrl(const QUrl& url) override;
+    QList<QUrl> opened;
+    bool succeed = true;
+};
+
+class ScriptedClock final : public ui::Clock {
+public:
+    QDateTime now() override { return time; }
+    QDateTime time{QDate(2020, 1, 9), QTime(14, 5, 0)};
+};
+
+class ScriptedRandom final : public ui::RandomSource {
+public:
+    void reseedFromClock() override { ++reseeds; }
+    double next() override;
+
+    std::deque<double> values; // when empty: 0.5
+    int reseeds = 0;
+    int drawn = 0;
+};
+
+struct ScriptedPlatform {
+    ScriptedPlatform();
+    std::unique_ptr<ui::Platform> platform;
+    ScriptedMessages* messages;
+    ScriptedFileDialogs* files;
+    ScriptedPrinterDialogs* printers;
+    ScriptedShell* shell;
+    ScriptedClock* clock;
+    ScriptedRandom* random;
+};

@@ -1,0 +1,148 @@
+// The main window, the viewer's layout, the start-up and the child windows' lifetime.
+#include "app/MDIForm1.h"
+#include "app/Willkommen.h"
+#include "editor/Form_editor.h"
+#include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
+#include "ui/PictureBox.h"
+#include "ui/RichTextBox.h"
+#include "viewer/Form_tarotkarte.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+class TestGrundgeruest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuBarStandsInItsOrder()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        QStringList titles;
+        QStringList names;
+        for (QAction* a : main.menuBar()->actions()) {
+            titles << a->text();
+            names << (a->menu() ? a->menu()->objectName() : a->objectName());
+        }
+        QCOMPARE(titles, (QStringList{"Großes Arkanum", "Kelche", "Scheiben", "Schwerter", "Stäbe", "Kartenlegen",
+                                      "Über", "Spende", "Programm beenden"}));
+        QCOMPARE(names, (QStringList{"gr_arkanum", "kelche", "scheiben", "schwerter", "staebe", "karten", "ueber",
+                                     "spende", "beenden"}));
+        QStringList karten;
+        for (QAction* a : main.karten->actions())
+            karten << a->objectName() + '=' + a->text();
+        QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor"}));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Velmora 2.0"));
+    }
+
+    void startsMaximisedAndRestoresToItsBounds()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        QVERIFY(main.isMaximized());
+        const QRect normal = main.normalGeometry();
+        QCOMPARE(normal, QRect(133, 80, 1133, 833)); // 2000, 1200, 17000 × 12500 twips
+    }
+
+    void viewerIsLaidOutAtTheTopLeftWithTheWelcomeText()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        QMdiSubWindow* sub = MDIForm1::rahmen(v);
+        QVERIFY(sub && sub->isVisible());
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+        QCOMPARE(v->breiteTwips(), (250.0 + 430.0) * 15 + 690);
+        QCOMPARE(v->hoeheTwips(), 11500.0);
+        QCOMPARE(sub->size(), QSize(726, 767));
+        QCOMPARE(v->size(), sub->size()); // no frame
+        QCOMPARE(v->RTB_karte->geometry(), QRect(296, 0, 430, 767));
+        QCOMPARE(v->Picture_karte->geometry(), QRect(24, 8, 250, 389));
+        QCOMPARE(v->symbol->geometry(), QRect(20, 400, 259, 287));
+        QVERIFY(!v->Picture_karte->picture().isNull());
+
+        QCOMPARE(v->RTB_karte->text(), Module1::willkommenstext());
+        QCOMPARE(v->RTB_karte->text().split("\r\n").size(), 11);
+        QVERIFY(v->RTB_karte->text().startsWith("\r\nWillkommen bei Velmora 2.0\r\n\r\nMit diesem Programm können Sie "
+                                                "die Tarotkarten studieren"));
+        QTextCursor c(v->RTB_karte->document());
+        c.setPosition(5);
+        QCOMPARE(c.charFormat().fontPointSize(), 14.0);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(100, 100, 100));
+        QCOMPARE(v->RTB_karte->selLength(), 0);
+        QCOMPARE(v->RTB_karte->selStart(), 0);
+        QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    void textBoxFollowsTheViewersHeightAndDoubleClickRestoresTheLayout()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        v->setzeHoeheTwips(6000);
+        QCOMPARE(v->RTB_karte->height(), 400);
+        v->RTB_karte->setBoxWidth(200);
+        MDIForm1::rahmen(v)->move(40, 30);
+
+        // On a control the double-click is the control's, not the viewer's.
+        QTest::mouseDClick(v->Picture_karte, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(v->RTB_karte->width(), 200);
+
+        QTest::mouseDClick(v, Qt::LeftButton, {}, QPoint(290, 720)); // white background
+        QCOMPARE(MDIForm1::rahmen(v)->pos(), QPoint(0, 0));
+        QCOMPARE(v->RTB_karte->geometry(), QRect(296, 0, 430, 767));
+    }
+
+    void viewerCannotBeClosed()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        QVERIFY(!MDIForm1::rahmen(v)->close());
+        QCOMPARE(main.fensterTarotkarte(), v);
+    }
+
+    void childWindowsAreMadeOnDemandReusedAndMadeAfresh()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        QVERIFY(!main.hatEditor());
+        main.editor->trigger();
+        Form_editor* first = main.fensterEditor();
+        QVERIFY(main.hatEditor());
+        QVERIFY(MDIForm1::rahmen(first)->isVisible());
+        QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(first));
+
+        // Showing it again only brings it to the front.
+        main.zeigeKartenlegen();
+        main.editor->trigger();
+        QCOMPARE(main.fensterEditor(), first);
+        QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(first));
+
+        // Closed, it is forgotten and the next show makes a new one.
+        QPointer<Form_editor> old = first;
+        MDIForm1::rahmen(first)->close();
+        QTRY_VERIFY(old.isNull());
+        QVERIFY(!main.hatEditor());
+        main.editor->trigger();
+        QVERIFY(main.hatEditor());
+        QVERIFY(MDIForm1::rahmen(main.fensterEditor())->isVisible());
+    }
+
+    void closeBoxEndsTheProgramWithoutAQuestion()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        QVERIFY(main.close());
+        QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGrundgeruest)
+#include "tst_grundgeruest.moc"
