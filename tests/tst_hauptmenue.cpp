@@ -1,0 +1,157 @@
+// The main menu's own commands: manual, about, donation, exit.
+#include "app/MDIForm1.h"
+#include "app/Willkommen.h"
+#include "support/TestApp.h"
+#include "ui/PictureBox.h"
+#include "ui/RichTextBox.h"
+#include "viewer/Form_tarotkarte.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrlQuery>
+
+namespace {
+
+const QByteArray kAnleitung = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                              "{\\colortbl ;\\red150\\green20\\blue20;}"
+                              "\\pard\\f0\\fs28\\cf1\\b Anleitung\\b0\\par\\cf0\\fs22 Erster Schritt\\par}";
+
+QTextCharFormat formatAt(RichTextBox* box, int pos)
+{
+    QTextCursor c(box->document());
+    c.setPosition(pos + 1);
+    return c.charFormat();
+}
+
+} // namespace
+
+class TestHauptmenue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void manualReplacesTheCardTextAndKeepsItsLook()
+    {
+        TestApp app;
+        app.writeFile(QStringLiteral("texte/anleitung.rtf"), kAnleitung);
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        main.karte[12]->trigger();
+        const QImage bild = v->Picture_karte->picture().toImage();
+        QMdiSubWindow* active = main.arbeitsbereich()->activeSubWindow();
+
+        main.anleitung->trigger();
+
+        QCOMPARE(v->RTB_karte->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
+        const QTextCharFormat kopf = formatAt(v->RTB_karte, 0);
+        QCOMPARE(kopf.font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(kopf.fontPointSize(), 14.0);
+        QCOMPARE(kopf.foreground().color(), QColor(150, 20, 20));
+        QCOMPARE(kopf.fontWeight(), int(QFont::Bold));
+        for (QTextBlock b = v->RTB_karte->document()->begin(); b.isValid(); b = b.next()) {
+            QCOMPARE(b.blockFormat().leftMargin(), 15.0);
+            QCOMPARE(b.blockFormat().rightMargin(), 15.0);
+        }
+        QCOMPARE(v->Picture_karte->picture().toImage(), bild);
+        QCOMPARE(main.arbeitsbereich()->activeSubWindow(), active);
+        QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    void missingManualIsReportedAndTheViewerKeepsItsText()
+    {
+        TestApp app;
+        app.removeFile(QStringLiteral("texte/anleitung.rtf"));
+        MDIForm1& main = app.start();
+        RichTextBox* box = main.fensterTarotkarte()->RTB_karte;
+        main.anleitung->trigger();
+        QCOMPARE(box->text(), Module1::willkommenstext());
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        QCOMPARE(app.seams.messages->shown[0].icon, ui::MessageBoxes::Icon::Critical);
+        QVERIFY(app.seams.messages->shown[0].text.contains(QStringLiteral("anleitung.rtf")));
+    }
+
+    void aboutBringsTheWelcomeBackBesideTheLastCard()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        main.karte[40]->trigger();
+        const QImage bild = v->Picture_karte->picture().toImage();
+        v->RTB_karte->setBoxWidth(100);
+        MDIForm1::rahmen(v)->move(30, 30);
+
+        main.ueber->trigger();
+
+        QCOMPARE(v->RTB_karte->text(), Module1::willkommenstext());
+        QCOMPARE(formatAt(v->RTB_karte, 3).fontPointSize(), 14.0);
+        QCOMPARE(formatAt(v->RTB_karte, 3).foreground().color(), QColor(100, 100, 100));
+        QCOMPARE(v->RTB_karte->width(), 430);
+        QCOMPARE(v->Picture_karte->picture().toImage(), bild);
+        QCOMPARE(MDIForm1::rahmen(v)->pos(), QPoint(30, 30)); // no layout step
+    }
+
+    void donationAddressIsHandedOverOnce_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("browser opens it") << true;
+        QTest::newRow("nothing opens it") << false;
+    }
+
+    void donationAddressIsHandedOverOnce()
+    {
+        QFETCH(bool, opens);
+        TestApp app;
+        app.seams.shell->succeed = opens;
+        MDIForm1& main = app.start();
+        main.spende->trigger();
+        QCOMPARE(app.seams.shell->opened.size(), 1);
+        const QUrl url = app.seams.shell->opened.first();
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QCOMPARE(url.host(), QStringLiteral("www.paypal.com"));
+        QCOMPARE(url.path(), QStringLiteral("/donate"));
+        QVERIFY(!QUrlQuery(url).queryItemValue(QStringLiteral("hosted_button_id")).isEmpty());
+        if (opens) {
+            QVERIFY(app.seams.messages->shown.isEmpty());
+        } else {
+            QCOMPARE(app.seams.messages->shown.size(), 1);
+            QVERIFY(app.seams.messages->shown[0].text.contains(url.toString()));
+        }
+    }
+
+    void exitAsksFirst()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        main.editor->trigger();
+        app.seams.messages->answers = {ui::Answer::No};
+        main.beenden->trigger();
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& q = app.seams.messages->shown[0];
+        QVERIFY(q.question);
+        QCOMPARE(q.title, QStringLiteral("Abfrage"));
+        QVERIFY(q.text.startsWith(QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")));
+        QVERIFY(q.text.endsWith(QStringLiteral(".example")));
+        QVERIFY(main.isVisible());
+        QVERIFY(main.hatEditor());
+        QCOMPARE(main.arbeitsbereich()->subWindowList().size(), 3);
+
+        // Yes: every window goes and the event loop ends, without further questions.
+        bool stuck = false;
+        QTimer::singleShot(0, main.beenden, &QAction::trigger);
+        QTimer::singleShot(10000, qApp, [&stuck] { // a safety net, so a fault cannot hang the run
+            stuck = true;
+            qApp->quit();
+        });
+        app.seams.messages->answers = {ui::Answer::Yes};
+        qApp->exec();
+        QVERIFY(!stuck);
+        QVERIFY(!main.isVisible());
+        QCOMPARE(app.seams.messages->shown.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestHauptmenue)
+#include "tst_hauptmenue.moc"
