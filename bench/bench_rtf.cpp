@@ -1,0 +1,165 @@
+// Speed of the RTF reader and writer on documents of 1 MB and 10 MB (40,000 formatted runs
+// per MB), next to QTextDocument's own HTML import/export and unrtf on the same content.
+#include "ui/rtf/RtfReader.h"
+#include "ui/rtf/RtfWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Sample {
+    QByteArray rtf;
+    QString html;
+    std::unique_ptr<QTextDocument> doc;
+    QString rtfPath;
+};
+
+QTemporaryDir& tempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A reading's text: runs of a few words, each with its own mix of formatting, 40,000 per MB.
+const Sample& sample(int megabytes)
+{
+    // Text documents need a GUI application for their fonts; the offscreen one does.
+    static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_rtf";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    (void)platformSet;
+    static std::map<int, Sample> cache;
+    auto it = cache.find(megabytes);
+    if (it != cache.end())
+        return it->second;
+    static const char* const words[] = {"Karte", "Schwert", "Kelch", "Stab", "Münze", "Turm", "Stern",
+                                        "Mond", "Sonne", "Gericht", "Welt", "Narr", "Magier", "Liebe",
+                                        "Wagen", "Kraft", "Eremit", "Rad", "Zukunft", "Deutung"};
+    const QColor colours[] = {Qt::black, QColor(0xa0, 0x20, 0x20), QColor(0x20, 0x40, 0xa0), QColor(0x30, 0x80, 0x30)};
+    Sample s;
+    s.doc = std::make_unique<QTextDocument>();
+    s.doc->setUndoRedoEnabled(false);
+    QTextCursor c(s.doc.get());
+    c.beginEditBlock();
+    const int runs = 40000 * megabytes;
+    for (int r = 0; r < runs; ++r) {
+        QTextCharFormat f;
+        f.setFontWeight(r % 3 == 0 ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(r % 5 == 1);
+        f.setFontUnderline(r % 7 == 2);
+        f.setFontPointSize(r % 4 == 0 ? 14 : 12);
+        f.setForeground(colours[r % 4]);
+        f.setFontFamilies({r % 6 == 0 ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans")});
+        QString text;
+        for (int w = 0; w < 3; ++w) {
+            text += QLatin1String(words[(r * 7 + w * 3) % 20]);
+            text += u' ';
+        }
+        c.insertText(text, f);
+        if (r % 25 == 24) {
+            QTextBlockFormat b;
+            b.setAlignment(r % 50 == 49 ? Qt::AlignJustify : Qt::AlignLeft);
+            b.setBottomMargin(8);
+            c.insertBlock(b);
+        }
+    }
+    c.endEditBlock();
+    s.rtf = rtf::write(*s.doc);
+    s.html = s.doc->toHtml();
+    s.rtfPath = tempDir().filePath(QStringLiteral("bench-%1.rtf").arg(megabytes));
+    QFile f(s.rtfPath);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(s.rtf);
+    return cache.emplace(megabytes, std::move(s)).first->second;
+}
+
+void setCounters(benchmark::State& state, qsizetype bytes)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["rtf_MB"] = double(bytes) / (1024.0 * 1024.0);
+}
+
+void BM_ReadRtf(benchmark::State& state)
+{
+    const Sample& s = sample(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        const rtf::ReadResult r = rtf::read(s.rtf, doc);
+        benchmark::DoNotOptimize(r.ok);
+    }
+    setCounters(state, s.rtf.size());
+}
+
+void BM_SetHtml(benchmark::State& state)
+{
+    const Sample& s = sample(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        doc.setHtml(s.html);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    setCounters(state, s.rtf.size());
+}
+
+void BM_WriteRtf(benchmark::State& state)
+{
+    const Sample& s = sample(int(state.range(0)));
+    for (auto _ : state) {
+        const QByteArray out = rtf::write(*s.doc);
+        benchmark::DoNotOptimize(out.size());
+    }
+    setCounters(state, s.rtf.size());
+}
+
+void BM_ToHtml(benchmark::State& state)
+{
+    const Sample& s = sample(int(state.range(0)));
+    for (auto _ : state) {
+        const QString out = s.doc->toHtml();
+        benchmark::DoNotOptimize(out.size());
+    }
+    setCounters(state, s.rtf.size());
+}
+
+void BM_UnrtfText(benchmark::State& state)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        state.SkipWithError("unrtf is not installed");
+        return;
+    }
+    const Sample& s = sample(int(state.range(0)));
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(unrtf, {QStringLiteral("--text"), s.rtfPath});
+        p.waitForFinished(-1);
+        benchmark::DoNotOptimize(p.exitCode());
+    }
+    setCounters(state, s.rtf.size());
+}
+
+BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnrtfText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+#include <memory>
+#include <unordered_map>
+
+namespace rtf::detail {
+
+// Pseudo code pages for the two charsets that have no real code page behind them.
+inline constexpr int kSymbolCodepage = -2;  // the "Symbol" font: Greek letters and math signs
+inline constexpr int kPrivateCodepage = -3; // other symbol fonts (Wingdings...): Windows maps them to U+F0xx
+
+// Code page a font's \fcharset stands for; 0 when the charset says "use the document's".
+int codepageForCharset(int charset);
+
+// Windows-1252 byte for a UTF-16 code unit, or -1 when the character is not in that code page.
+int windows1252Byte(char16_t ch);
+
+// Turns bytes of one code page into text. Decoders are made on first use and kept,
+// since documents switch between a handful of code pages thousands of times.
+class Decoders {
+public:
+    void append(QString& out, QByteArrayView bytes, int codepage);
+
+private:
+    QStringDecoder* decoderFor(int codepage);
+    std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+};
+
+} // namespace rtf::detail

@@ -1,0 +1,460 @@
+#include "ui/rtf/RtfWriter.h"
+
+#include "ui/rtf/RtfCodepages.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <charconv>
+#include <cmath>
+
+namespace rtf {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+struct Props {
+    int font = 0;
+    int fs = 24;
+    int fg = 0; // colour table index, 0: automatic
+    int bg = 0;
+    bool bold = false, italic = false, strike = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    QTextCharFormat::VerticalAlignment valign = QTextCharFormat::AlignNormal;
+    int caps = 0; // 1 all capitals, 2 small capitals
+};
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument& doc) : m_doc(doc)
+    {
+        m_defaultFamily = doc.defaultFont().family();
+        const double pt = doc.defaultFont().pointSizeF();
+        m_defaultFs = pt > 0 ? int(std::lround(pt * 2)) : 24;
+        fontIndex(m_defaultFamily);
+        // What a reader assumes before the first formatting word: font 0 at 12 pt.
+        m_cur.fs = 24;
+    }
+
+    QByteArray run();
+
+private:
+    void word(const char* w)
+    {
+        m_out += '\\';
+        m_out += w;
+        m_delim = true;
+    }
+    void word(const char* w, long long n)
+    {
+        m_out += '\\';
+        m_out += w;
+        number(n);
+        m_delim = true;
+    }
+    void number(long long n)
+    {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, n);
+        m_out.append(buf, r.ptr - buf);
+    }
+    void text(QStringView s, bool inInstruction = false);
+    void hexByte(int b)
+    {
+        static const char digits[] = "0123456789abcdef";
+        m_out += "\\'";
+        m_out += digits[(b >> 4) & 15];
+        m_out += digits[b & 15];
+        m_delim = false;
+    }
+
+    const Props& propsFor(const QTextFragment& fragment);
+    Props propsOf(const QTextCharFormat& f);
+    void switchTo(const Props& p);
+    void paragraph(const QTextBlock& block);
+    void image(const QTextImageFormat& f);
+    int fontIndex(const QString& family);
+    int colorIndex(const QBrush& brush);
+
+    const QTextDocument& m_doc;
+    QByteArray m_out;
+    bool m_delim = false; // a control word was written last: text needs a blank first
+    QString m_defaultFamily;
+    int m_defaultFs = 24;
+    QHash<QString, int> m_fontIndex;
+    QStringList m_fonts;
+    QHash<QRgb, int> m_colorIndex;
+    QList<QRgb> m_colors;
+    QHash<int, Props> m_propsByFormat;
+    Props m_cur;
+};
+
+int Writer::fontIndex(const QString& family)
+{
+    auto it = m_fontIndex.constFind(family);
+    if (it != m_fontIndex.constEnd())
+        return *it;
+    const int i = int(m_fonts.size());
+    m_fonts.append(family);
+    m_fontIndex.insert(family, i);
+    return i;
+}
+
+int Writer::colorIndex(const QBrush& brush)
+{
+    if (brush.style() == Qt::NoBrush)
+        return 0;
+    const QRgb rgb = brush.color().rgb() | 0xFF000000u;
+    auto it = m_colorIndex.constFind(rgb);
+    if (it != m_colorIndex.constEnd())
+        return *it;
+    m_colors.append(rgb);
+    const int i = int(m_colors.size());
+    m_colorIndex.insert(rgb, i);
+    return i;
+}
+
+Props Writer::propsOf(const QTextCharFormat& f)
+{
+    Props p;
+    QString family;
+    const QVariant families = f.property(QTextFormat::FontFamilies);
+    if (families.isValid())
+        family = families.toStringList().value(0);
+    if (family.isEmpty())
+        family = f.stringProperty(QTextFormat::FontFamily);
+    p.font = family.isEmpty() ? 0 : fontIndex(family);
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
+        p.fs = int(std::lround(f.fontPointSize() * 2));
+    else if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
+        p.fs = int(std::lround(f.intProperty(QTextFormat::FontPixelSize) * 1.5));
+    else
+        p.fs = m_defaultFs;
+    p.fs = std::clamp(p.fs, 2, 3276);
+    p.bold = f.fontWeight() >= QFont::DemiBold;
+    p.italic = f.fontItalic();
+    p.strike = f.fontStrikeOut();
+    p.underline = f.underlineStyle();
+    if (p.underline == QTextCharFormat::NoUnderline && f.fontUnderline())
+        p.underline = QTextCharFormat::SingleUnderline;
+    p.valign = f.verticalAlignment();
+    const auto caps = f.fontCapitalization();
+    p.caps = caps == QFont::AllUppercase ? 1 : caps == QFont::SmallCaps ? 2 : 0;
+    p.fg = colorIndex(f.foreground());
+    p.bg = colorIndex(f.background());
+    return p;
+}
+
+const Props& Writer::propsFor(const QTextFragment& fragment)
+{
+    const int index = fragment.charFormatIndex();
+    auto it = m_propsByFormat.constFind(index);
+    if (it == m_propsByFormat.constEnd())
+        it = m_propsByFormat.insert(index, propsOf(fragment.charFormat()));
+    return *it;
+}
+
+void Writer::switchTo(const Props& p)
+{
+    Props& c = m_cur;
+    if (p.font != c.font)
+        word("f", p.font);
+    if (p.fs != c.fs)
+        word("fs", p.fs);
+    if (p.bold != c.bold)
+        word(p.bold ? "b" : "b0");
+    if (p.italic != c.italic)
+        word(p.italic ? "i" : "i0");
+    if (p.underline != c.underline) {
+        switch (p.underline) {
+        case QTextCharFormat::NoUnderline: word("ulnone"); break;
+        case QTextCharFormat::DotLine: word("uld"); break;
+        case QTextCharFormat::DashUnderline: word("uldash"); break;
+        case QTextCharFormat::DashDotLine: word("uldashd"); break;
+        case QTextCharFormat::DashDotDotLine: word("uldashdd"); break;
+        case QTextCharFormat::WaveUnderline:
+        case QTextCharFormat::SpellCheckUnderline: word("ulwave"); break;
+        default: word("ul"); break;
+        }
+    }
+    if (p.strike != c.strike)
+        word(p.strike ? "strike" : "strike0");
+    if (p.valign != c.valign) {
+        if (p.valign == QTextCharFormat::AlignSuperScript)
+            word("super");
+        else if (p.valign == QTextCharFormat::AlignSubScript)
+            word("sub");
+        else
+            word("nosupersub");
+    }
+    if (p.caps != c.caps) {
+        if (c.caps == 1)
+            word("caps0");
+        else if (c.caps == 2)
+            word("scaps0");
+        if (p.caps == 1)
+            word("caps");
+        else if (p.caps == 2)
+            word("scaps");
+    }
+    if (p.fg != c.fg)
+        word("cf", p.fg);
+    if (p.bg != c.bg) {
+        // Word reads the shading, LibreOffice and WordPad the highlight.
+        word("chcbpat", p.bg);
+        word("highlight", p.bg);
+    }
+    c = p;
+}
+
+void Writer::text(QStringView s, bool inInstruction)
+{
+    for (const QChar qc : s) {
+        const char16_t ch = qc.unicode();
+        if (ch >= 0x20 && ch < 0x7F) {
+            if (ch == '\\' || ch == '{' || ch == '}') {
+                m_out += '\\';
+                m_out += char(ch);
+                m_delim = false;
+                continue;
+            }
+            if (inInstruction && ch == '"') {
+                m_out += "%22";
+                continue;
+            }
+            if (m_delim) {
+                m_out += ' ';
+                m_delim = false;
+            }
+            m_out += char(ch);
+            continue;
+        }
+        switch (ch) {
+        case u'\t': word("tab"); continue;
+        case 0x2028: word("line"); continue;
+        case 0x00A0: m_out += "\\~"; m_delim = false; continue;
+        case 0x00AD: m_out += "\\-"; m_delim = false; continue;
+        case 0x2011: m_out += "\\_"; m_delim = false; continue;
+        case QChar::ObjectReplacementCharacter:
+        case 0x2029:
+            continue;
+        default:
+            break;
+        }
+        if (ch < 0x20 || ch == 0x7F)
+            continue; // control characters have no place in a text
+        const int b = detail::windows1252Byte(ch);
+        if (b >= 0) {
+            hexByte(b);
+            continue;
+        }
+        // Surrogates go out one by one, each as its own \u: that is how RTF writes them.
+        m_out += "\\u";
+        number(ch > 0x7FFF ? int(ch) - 0x10000 : int(ch));
+        m_out += '?';
+        m_delim = false;
+    }
+}
+
+void Writer::image(const QTextImageFormat& f)
+{
+    const QVariant res = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    QImage img;
+    QByteArray png;
+    if (res.typeId() == QMetaType::QImage)
+        img = res.value<QImage>();
+    else if (res.typeId() == QMetaType::QPixmap)
+        img = res.value<QPixmap>().toImage();
+    else if (res.typeId() == QMetaType::QByteArray) {
+        const QByteArray raw = res.toByteArray();
+        if (raw.startsWith("\x89PNG\r\n\x1a\n"))
+            png = raw;
+        img.loadFromData(raw);
+    }
+    if (img.isNull())
+        return;
+    if (png.isEmpty()) {
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        if (!img.save(&buf, "PNG"))
+            return;
+    }
+    const double w = f.width() > 0 ? f.width() : img.width();
+    const double h = f.height() > 0 ? f.height() : img.height();
+    m_out += "{\\pict\\pngblip";
+    word("picw", img.width());
+    word("pich", img.height());
+    word("picwgoal", std::lround(w * kTwipsPerPixel));
+    word("pichgoal", std::lround(h * kTwipsPerPixel));
+    m_out += '\n';
+    static const char digits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < png.size(); ++i) {
+        const auto b = static_cast<unsigned char>(png[i]);
+        m_out += digits[b >> 4];
+        m_out += digits[b & 15];
+        if (i % 64 == 63)
+            m_out += '\n';
+    }
+    m_out += "}";
+    m_delim = false;
+}
+
+void Writer::paragraph(const QTextBlock& block)
+{
+    const QTextBlockFormat bf = block.blockFormat();
+    m_out += "\\pard";
+    m_delim = true;
+    const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter)
+        word("qc");
+    else if (align & Qt::AlignJustify)
+        word("qj");
+    else if (align & (Qt::AlignRight))
+        word("qr");
+    const auto twips = [](double px) { return std::lround(px * kTwipsPerPixel); };
+    if (bf.leftMargin() != 0)
+        word("li", twips(bf.leftMargin()));
+    if (bf.rightMargin() != 0)
+        word("ri", twips(bf.rightMargin()));
+    if (bf.textIndent() != 0)
+        word("fi", twips(bf.textIndent()));
+    if (bf.topMargin() != 0)
+        word("sb", twips(bf.topMargin()));
+    if (bf.bottomMargin() != 0)
+        word("sa", twips(bf.bottomMargin()));
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        word("sl", std::lround(bf.lineHeight() * 240 / 100));
+        word("slmult1");
+        break;
+    case QTextBlockFormat::FixedHeight:
+        word("sl", -twips(bf.lineHeight()));
+        word("slmult0");
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        word("sl", twips(bf.lineHeight()));
+        word("slmult0");
+        break;
+    default:
+        break;
+    }
+    if (bf.nonBreakableLines())
+        word("keep");
+    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        word("pagebb");
+
+    QString openLink;
+    Props beforeLink;
+    const auto closeLink = [&] {
+        if (openLink.isNull())
+            return;
+        m_out += "}}}";
+        m_delim = false;
+        m_cur = beforeLink;
+        openLink = QString();
+    };
+
+    bool empty = true;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const QTextCharFormat cf = fragment.charFormat();
+        const QString href = cf.isAnchor() ? cf.anchorHref() : QString();
+        if (href != openLink || (href.isEmpty() && !openLink.isNull())) {
+            closeLink();
+            if (!href.isEmpty()) {
+                beforeLink = m_cur;
+                openLink = href;
+                m_out += "{\\field{\\*\\fldinst{HYPERLINK ";
+                m_delim = false;
+                if (href.startsWith(u'#')) {
+                    m_out += "\\\\l \"";
+                    text(QStringView(href).mid(1), true);
+                } else {
+                    m_out += '"';
+                    text(href, true);
+                }
+                m_out += "\"}}{\\fldrslt{";
+                m_delim = false;
+            }
+        }
+        switchTo(propsFor(fragment));
+        empty = false;
+        const QString t = fragment.text();
+        if (cf.isImageFormat()) {
+            const QTextImageFormat imf = cf.toImageFormat();
+            for (const QChar c : t)
+                if (c == QChar::ObjectReplacementCharacter)
+                    image(imf);
+            continue;
+        }
+        text(t);
+    }
+    closeLink();
+    if (empty)
+        switchTo(propsOf(block.charFormat())); // an empty line keeps its height
+    m_out += "\\par\n";
+    m_delim = false;
+}
+
+QByteArray Writer::run()
+{
+    m_out.reserve(qsizetype(m_doc.characterCount()) * 3 + 1024);
+    const QTextBlock last = m_doc.lastBlock();
+    for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
+        // A document that is one empty line is an empty document.
+        if (b == last && b == m_doc.begin() && b.length() <= 1)
+            break;
+        paragraph(b);
+    }
+
+    QByteArray head;
+    head.reserve(512 + m_fonts.size() * 40 + m_colors.size() * 30);
+    head += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    const auto escaped = [](const QString& s) {
+        QByteArray out;
+        for (const QChar qc : s) {
+            const char16_t ch = qc.unicode();
+            if (ch >= 0x20 && ch < 0x7F && ch != '\\' && ch != '{' && ch != '}' && ch != ';') {
+                out += char(ch);
+            } else if (const int b = detail::windows1252Byte(ch); b >= 0x80 || ch == ';' || ch == '\\'
+                                                                   || ch == '{' || ch == '}') {
+                static const char digits[] = "0123456789abcdef";
+                out += "\\'";
+                out += digits[b >> 4];
+                out += digits[b & 15];
+            } else if (ch >= 0x80) {
+                out += "\\u" + QByteArray::number(ch > 0x7FFF ? int(ch) - 0x10000 : int(ch)) + '?';
+            }
+        }
+        return out;
+    };
+    for (int i = 0; i < m_fonts.size(); ++i)
+        head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts[i]) + ";}";
+    head += "}\n{\\colortbl ;";
+    for (QRgb c : m_colors)
+        head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c))
+                + "\\blue" + QByteArray::number(qBlue(c)) + ';';
+    head += "}\n\\viewkind4\\uc1\n";
+    m_out.prepend(head);
+    m_out += "}";
+    return m_out;
+}
+
+} // namespace
+
+QByteArray write(const QTextDocument& doc)
+{
+    return Writer(doc).run();
+}
+
+} // namespace rtf

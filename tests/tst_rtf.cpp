@@ -1,0 +1,877 @@
+// The RTF reader and writer: what we write comes back the same, what WordPad, Word and
+// LibreOffice write comes in with its text and formatting, and no input can break the reader.
+#include "ui/rtf/RtfReader.h"
+#include "ui/rtf/RtfWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(VELMORA_FIXTURES "/rtf/") + name;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// The character format in effect at a position of the document's plain text.
+QTextCharFormat formatAt(const QTextDocument& doc, int pos)
+{
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(pos + 1);
+    return c.charFormat();
+}
+
+QStringList blockTexts(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+// The text as it is stored: unlike toPlainText() it keeps line breaks (U+2028) and
+// no-break spaces apart from paragraph ends and blanks.
+QString rawText(const QTextDocument& doc)
+{
+    return blockTexts(doc).join(u'\n');
+}
+
+// Reads bytes that must load, failing the test otherwise.
+void mustRead(const QByteArray& rtfBytes, QTextDocument& doc)
+{
+    const rtf::ReadResult r = rtf::read(rtfBytes, doc);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.error.isEmpty());
+}
+
+QByteArray roundTrip(const QTextDocument& in, QTextDocument& out)
+{
+    const QByteArray bytes = rtf::write(in);
+    mustRead(bytes, out);
+    return bytes;
+}
+
+} // namespace
+
+class TstRtf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTripCharFormat_data();
+    void roundTripCharFormat();
+    void roundTripBlockFormat_data();
+    void roundTripBlockFormat();
+    void roundTripText_data();
+    void roundTripText();
+    void roundTripParagraphCount_data();
+    void roundTripParagraphCount();
+    void roundTripMixedRunsKeepTheirBoundaries();
+    void roundTripImage();
+    void roundTripThroughFileAndTextEdit();
+
+    void writerOutput_data();
+    void writerOutput();
+
+    void readText_data();
+    void readText();
+    void readCharFormat_data();
+    void readCharFormat();
+    void readBlockFormat_data();
+    void readBlockFormat();
+    void readLink_data();
+    void readLink();
+    void readImage_data();
+    void readImage();
+    void readFailure_data();
+    void readFailure();
+    void readReplacesEarlierContent();
+
+    void hostileInput_data();
+    void hostileInput();
+    void everyCutOfAFileLoads();
+
+    void foreignFile_data();
+    void foreignFile();
+};
+
+// ---- round trip: what we write reads back the same -----------------------------------------
+
+void TstRtf::roundTripCharFormat_data()
+{
+    QTest::addColumn<QTextCharFormat>("format");
+    const auto add = [](const char* name, auto setter) {
+        QTextCharFormat f;
+        setter(f);
+        QTest::newRow(name) << f;
+    };
+    add("bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); });
+    add("italic", [](QTextCharFormat& f) { f.setFontItalic(true); });
+    add("underline", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::SingleUnderline); });
+    add("underline dotted", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::DotLine); });
+    add("underline dashed", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::DashUnderline); });
+    add("underline wave", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::WaveUnderline); });
+    add("strike", [](QTextCharFormat& f) { f.setFontStrikeOut(true); });
+    add("superscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); });
+    add("subscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSubScript); });
+    add("size 10.5", [](QTextCharFormat& f) { f.setFontPointSize(10.5); });
+    add("size 36", [](QTextCharFormat& f) { f.setFontPointSize(36); });
+    add("font family", [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("DejaVu Serif")}); });
+    add("font family with umlaut and semicolon",
+        [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Schrift; Müller")}); });
+    add("colour", [](QTextCharFormat& f) { f.setForeground(QColor(0x12, 0x34, 0x56)); });
+    add("background", [](QTextCharFormat& f) { f.setBackground(QColor(0xFF, 0xEE, 0x00)); });
+    add("all capitals", [](QTextCharFormat& f) { f.setFontCapitalization(QFont::AllUppercase); });
+    add("small capitals", [](QTextCharFormat& f) { f.setFontCapitalization(QFont::SmallCaps); });
+    add("link", [](QTextCharFormat& f) {
+        f.setAnchor(true);
+        f.setAnchorHref(QStringLiteral("https://example.org/a?b=1&c=\"2\""));
+    });
+    add("link to an anchor", [](QTextCharFormat& f) {
+        f.setAnchor(true);
+        f.setAnchorHref(QStringLiteral("#kapitel-2"));
+    });
+}
+
+void TstRtf::roundTripCharFormat()
+{
+    QFETCH(QTextCharFormat, format);
+    QTextDocument in;
+    QTextCursor c(&in);
+    c.insertText(QStringLiteral("vorher "));
+    c.insertText(QStringLiteral("1 Wort"), format); // a digit right after the formatting words
+    c.insertText(QStringLiteral(" nachher"), QTextCharFormat());
+
+    QTextDocument out;
+    roundTrip(in, out);
+    QCOMPARE(out.toPlainText(), in.toPlainText());
+    const QTextCharFormat got = formatAt(out, 9);
+    const QMap<int, QVariant> props = format.properties();
+    for (auto it = props.begin(); it != props.end(); ++it) {
+        QVariant want = it.value();
+        if (it.key() == QTextFormat::AnchorHref)
+            want = QString(want.toString()).replace(u'"', QStringLiteral("%22"));
+        QCOMPARE(got.property(it.key()), want);
+    }
+    // The formatting ends where it ended.
+    const QTextCharFormat after = formatAt(out, in.characterCount() - 3);
+    for (auto it = props.begin(); it != props.end(); ++it)
+        QVERIFY2(after.property(it.key()) != it.value(), qPrintable(QString::number(it.key(), 16)));
+}
+
+void TstRtf::roundTripBlockFormat_data()
+{
+    QTest::addColumn<QTextBlockFormat>("format");
+    const auto add = [](const char* name, auto setter) {
+        QTextBlockFormat f;
+        setter(f);
+        QTest::newRow(name) << f;
+    };
+    add("centred", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); });
+    add("right", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignRight); });
+    add("justified", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); });
+    add("left indent", [](QTextBlockFormat& f) { f.setLeftMargin(40); });
+    add("right indent", [](QTextBlockFormat& f) { f.setRightMargin(24); });
+    add("hanging first line", [](QTextBlockFormat& f) { f.setTextIndent(-20); });
+    add("first line", [](QTextBlockFormat& f) { f.setTextIndent(30); });
+    add("space before", [](QTextBlockFormat& f) { f.setTopMargin(12); });
+    add("space after", [](QTextBlockFormat& f) { f.setBottomMargin(8); });
+    add("line height 150 %", [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); });
+    add("line height fixed", [](QTextBlockFormat& f) { f.setLineHeight(20, QTextBlockFormat::FixedHeight); });
+    add("line height at least", [](QTextBlockFormat& f) { f.setLineHeight(18, QTextBlockFormat::MinimumHeight); });
+    add("keep lines together", [](QTextBlockFormat& f) { f.setNonBreakableLines(true); });
+    add("page break before", [](QTextBlockFormat& f) { f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); });
+}
+
+void TstRtf::roundTripBlockFormat()
+{
+    QFETCH(QTextBlockFormat, format);
+    QTextDocument in;
+    QTextCursor c(&in);
+    c.insertText(QStringLiteral("erster Absatz"));
+    c.insertBlock(format);
+    c.insertText(QStringLiteral("zweiter Absatz"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("dritter Absatz"));
+
+    QTextDocument out;
+    roundTrip(in, out);
+    QCOMPARE(blockTexts(out), blockTexts(in));
+    const QTextBlockFormat got = out.findBlockByNumber(1).blockFormat();
+    const QMap<int, QVariant> props = format.properties();
+    for (auto it = props.begin(); it != props.end(); ++it)
+        QCOMPARE(got.property(it.key()), it.value());
+    // Paragraph formatting does not leak into the neighbours.
+    for (int n : {0, 2}) {
+        const QTextBlockFormat other = out.findBlockByNumber(n).blockFormat();
+        for (auto it = props.begin(); it != props.end(); ++it)
+            QVERIFY(other.property(it.key()) != it.value());
+    }
+}
+
+void TstRtf::roundTripText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QStringLiteral("Der Turm, 16 (XVI).");
+    QTest::newRow("umlauts") << QStringLiteral("Äpfel, Öl, Übermut, Straße");
+    QTest::newRow("windows-1252 upper half") << QStringLiteral("€ „Zitat“ – … ‰ ™ Œ ž");
+    QTest::newRow("cyrillic and greek") << QStringLiteral("Башня Πύργος");
+    QTest::newRow("cjk") << QStringLiteral("塔 タワー 탑");
+    QTest::newRow("non-BMP") << QStringLiteral("Sterne 🌟 und 𝔗𝔞𝔯𝔬𝔱");
+    QTest::newRow("rtf syntax characters") << QStringLiteral("{\\rtf1 \\par} ; \\'41 \\u65?");
+    QTest::newRow("tab") << QStringLiteral("Spalte\tSpalte");
+    QTest::newRow("line break") << QStringLiteral("Zeile 1") + QChar::LineSeparator + QStringLiteral("Zeile 2");
+    QTest::newRow("special spaces and hyphens")
+        << QStringLiteral("a\u00A0b\u00ADc\u2011d\u2003e");
+    QTest::newRow("leading and double blanks") << QStringLiteral("  zwei  Leerzeichen ");
+    QTest::newRow("question marks after unicode") << QStringLiteral("Ω? Ω?? 1");
+}
+
+void TstRtf::roundTripText()
+{
+    QFETCH(QString, text);
+    QTextDocument in;
+    QTextCursor(&in).insertText(text);
+    QTextDocument out;
+    roundTrip(in, out);
+    QCOMPARE(rawText(out), text);
+    QCOMPARE(out.blockCount(), 1);
+}
+
+void TstRtf::roundTripParagraphCount_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::newRow("one") << QStringList {"A"};
+    QTest::newRow("three") << QStringList {"A", "B", "C"};
+    QTest::newRow("empty last") << QStringList {"A", ""};
+    QTest::newRow("empty first") << QStringList {"", "A"};
+    QTest::newRow("empty middle") << QStringList {"A", "", "", "B"};
+    QTest::newRow("only empty ones") << QStringList {"", "", ""};
+}
+
+void TstRtf::roundTripParagraphCount()
+{
+    QFETCH(QStringList, paragraphs);
+    QTextDocument in;
+    QTextCursor c(&in);
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.insertText(paragraphs[i]);
+    }
+    QTextDocument out;
+    roundTrip(in, out);
+    QCOMPARE(blockTexts(out), paragraphs);
+}
+
+void TstRtf::roundTripMixedRunsKeepTheirBoundaries()
+{
+    QTextDocument in;
+    QTextCursor c(&in);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat big;
+    big.setFontPointSize(20);
+    big.setForeground(Qt::red);
+    QTextCharFormat both = bold;
+    both.merge(big);
+    c.insertText(QStringLiteral("fett"), bold);
+    c.insertText(QStringLiteral("groß"), big);
+    c.insertText(QStringLiteral("beides"), both);
+    c.insertBlock();
+    c.insertText(QStringLiteral("normal"), QTextCharFormat());
+
+    QTextDocument out;
+    roundTrip(in, out);
+    QCOMPARE(out.toPlainText(), QStringLiteral("fettgroßbeides\nnormal"));
+    QCOMPARE(formatAt(out, 0).fontWeight(), int(QFont::Bold));
+    // No size given: the document's default size, written out and read back explicitly.
+    QCOMPARE(formatAt(out, 0).fontPointSize(), in.defaultFont().pointSizeF());
+    QCOMPARE(formatAt(out, 4).fontWeight(), int(QFont::Normal));
+    QCOMPARE(formatAt(out, 4).fontPointSize(), 20.0);
+    QCOMPARE(formatAt(out, 8).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(out, 8).foreground().color(), QColor(Qt::red));
+    QCOMPARE(formatAt(out, 15).fontWeight(), int(QFont::Normal));
+    QCOMPARE(formatAt(out, 15).foreground().style(), Qt::NoBrush);
+}
+
+void TstRtf::roundTripImage()
+{
+    QImage img(7, 5, QImage::Format_ARGB32);
+    img.fill(QColor(10, 200, 30));
+    img.setPixelColor(3, 2, QColor(250, 0, 0, 128));
+    QTextDocument in;
+    in.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("karte.png")), img);
+    QTextCursor c(&in);
+    c.insertText(QStringLiteral("Bild: "));
+    QTextImageFormat f;
+    f.setName(QStringLiteral("karte.png"));
+    f.setWidth(14);
+    f.setHeight(10);
+    c.insertImage(f);
+    c.insertText(QStringLiteral(" Ende"));
+
+    QTextDocument out;
+    roundTrip(in, out);
+    QCOMPARE(out.toPlainText(), in.toPlainText());
+    const QTextCharFormat got = formatAt(out, 6);
+    QVERIFY(got.isImageFormat());
+    const QTextImageFormat gotImage = got.toImageFormat();
+    QCOMPARE(gotImage.width(), 14.0);
+    QCOMPARE(gotImage.height(), 10.0);
+    const QImage back = out.resource(QTextDocument::ImageResource, QUrl(gotImage.name())).value<QImage>();
+    QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), img);
+}
+
+void TstRtf::roundTripThroughFileAndTextEdit()
+{
+    // The way the program uses it: a text edit's document to a file and back into an edit.
+    QTextEdit editor;
+    editor.setHtml(QStringLiteral("<p align=center><b>Die Sonne</b></p><p>Freude, <i>Erfolg</i>, "
+                                  "<span style='color:#aa5500'>Wärme</span> €</p>"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("deutung.rtf"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rtf::write(*editor.document()));
+    }
+    const QByteArray bytes = readFile(path);
+    QVERIFY(rtf::looksLikeRtf(bytes));
+
+    auto* doc = new QTextDocument;
+    mustRead(bytes, *doc);
+    QTextEdit view;
+    view.setDocument(doc);
+    doc->setParent(&view);
+    QCOMPARE(view.toPlainText(), editor.toPlainText());
+    QCOMPARE(view.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QCOMPARE(formatAt(*view.document(), 0).fontWeight(), int(QFont::Bold));
+    QVERIFY(formatAt(*view.document(), 18).fontItalic());
+    QCOMPARE(formatAt(*view.document(), 27).foreground().color(), QColor(0xaa, 0x55, 0x00));
+}
+
+// ---- what the writer writes ----------------------------------------------------------------
+
+void TstRtf::writerOutput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("windows-1252 as hex") << QStringLiteral("ü€") << QByteArray("\\'fc\\'80");
+    QTest::newRow("other characters as \\u with one fallback") << QStringLiteral("Я") << QByteArray("\\u1071?");
+    QTest::newRow("above 32767 negative") << QStringLiteral("\uFB01") << QByteArray("\\u-1279?");
+    QTest::newRow("non-BMP as surrogate pair") << QStringLiteral("😀") << QByteArray("\\u-10179?\\u-8704?");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QByteArray("a\\tab b");
+    QTest::newRow("line") << QStringLiteral("a\u2028b") << QByteArray("a\\line b");
+    QTest::newRow("escapes") << QStringLiteral("{\\}") << QByteArray("\\{\\\\\\}");
+}
+
+void TstRtf::writerOutput()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(text);
+    const QByteArray out = rtf::write(doc);
+    QVERIFY2(out.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"), out.left(40).constData());
+    QVERIFY(out.contains("{\\fonttbl"));
+    QVERIFY(out.contains("{\\colortbl ;"));
+    QVERIFY(out.contains("\\viewkind4\\uc1"));
+    QVERIFY(out.endsWith('}'));
+    for (char ch : out)
+        QVERIFY2(static_cast<unsigned char>(ch) < 0x80, "the writer must stay in 7-bit ASCII");
+    QVERIFY2(out.contains(expected), out.constData());
+    QCOMPARE(out.count("\\par\n"), 1); // one paragraph: one \\par, not two
+}
+
+// ---- reader on small pieces ---------------------------------------------------------------
+
+void TstRtf::readText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("final par adds no paragraph") << QByteArray("{\\rtf1 A\\par B\\par}") << "A\nB";
+    QTest::newRow("no final par") << QByteArray("{\\rtf1 A\\par B}") << "A\nB";
+    QTest::newRow("empty paragraph kept") << QByteArray("{\\rtf1 A\\par\\par B\\par}") << "A\n\nB";
+    QTest::newRow("line is not a paragraph") << QByteArray("{\\rtf1 A\\line B}") << "A\u2028B";
+    QTest::newRow("page and sect end paragraphs") << QByteArray("{\\rtf1 A\\page B\\sect C}") << "A\nB\nC";
+    QTest::newRow("escaped newline is a paragraph") << QByteArray("{\\rtf1 A\\\nB}") << "A\nB";
+    QTest::newRow("line ends ignored") << QByteArray("{\\rtf1 A\r\nB\nC}") << "ABC";
+    QTest::newRow("missing final brace") << QByteArray("{\\rtf1 A\\par B") << "A\nB";
+    QTest::newRow("junk after the end") << QByteArray("{\\rtf1 A}\0junk}}{", 19) << "A";
+    QTest::newRow("unknown words skipped") << QByteArray("{\\rtf1 A\\foo B\\bar12 C}") << "ABC";
+    QTest::newRow("unknown starred group skipped") << QByteArray("{\\rtf1 A{\\*\\foo X{Y}}B}") << "AB";
+    QTest::newRow("known destinations skipped")
+        << QByteArray("{\\rtf1{\\info{\\title T}}{\\header H}{\\footnote F}{\\*\\bkmkstart m}A}") << "A";
+    QTest::newRow("bin skipped in skipped group")
+        << QByteArray("{\\rtf1 A{\\*\\foo\\bin3 }}}}B}") << "AB";
+    QTest::newRow("bin skipped in text") << QByteArray("{\\rtf1 A\\bin2 xyB}") << "AB";
+    QTest::newRow("control symbols")
+        << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\-\\_}") << "{}\\\u00A0\u00AD\u2011";
+    QTest::newRow("named characters")
+        << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab x}")
+        << "\u2014\u2013\u2022\u2018\u2019\u201C\u201D\tx";
+    QTest::newRow("hex in ansi") << QByteArray("{\\rtf1\\ansi \\'e4\\'80\\'9f}") << "ä€Ÿ";
+    QTest::newRow("ansicpg 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}") << "Пр";
+    QTest::newRow("mac") << QByteArray("{\\rtf1\\mac \\'8a\\'a5}") << "ä•";
+    QTest::newRow("pc") << QByteArray("{\\rtf1\\pc \\'84\\'db}") << "ä█";
+    QTest::newRow("pca") << QByteArray("{\\rtf1\\pca \\'84\\'d5}") << "äı";
+    QTest::newRow("8-bit bytes in text") << QByteArray("{\\rtf1\\ansi Gr\xfc\xdf" "e}") << "Grüße";
+    // The font's charset wins over the document's code page.
+    const auto withFont = [](int charset, const char* body) {
+        return QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset")
+               + QByteArray::number(charset) + " X;}}\\f1 " + body + "}";
+    };
+    QTest::newRow("fcharset 0") << withFont(0, "\\'e4") << "ä";
+    QTest::newRow("fcharset 1 uses the document's") << withFont(1, "\\'e4") << "ä";
+    QTest::newRow("fcharset 2 Symbol") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'61\\'b7}") << "α•";
+    QTest::newRow("fcharset 2 other symbol font") << withFont(2, "\\'4a") << "\uF04A";
+    QTest::newRow("fcharset 77") << withFont(77, "\\'8a") << "ä";
+    QTest::newRow("fcharset 128") << withFont(128, "\\'82\\'a0\\'b1") << "あｱ";
+    QTest::newRow("fcharset 129") << withFont(129, "\\'c7\\'d1") << "한";
+    QTest::newRow("fcharset 134") << withFont(134, "\\'d6\\'d0") << "中";
+    QTest::newRow("fcharset 136") << withFont(136, "\\'a4\\'a4") << "中";
+    QTest::newRow("fcharset 161") << withFont(161, "\\'e1") << "α";
+    QTest::newRow("fcharset 162") << withFont(162, "\\'fd") << "ı";
+    QTest::newRow("fcharset 177") << withFont(177, "\\'e0") << "א";
+    QTest::newRow("fcharset 178") << withFont(178, "\\'c7") << "ا";
+    QTest::newRow("fcharset 186") << withFont(186, "\\'e0") << "ą";
+    QTest::newRow("fcharset 204") << withFont(204, "\\'c0") << "А";
+    QTest::newRow("fcharset 222") << withFont(222, "\\'a1") << "ก";
+    QTest::newRow("fcharset 238") << withFont(238, "\\'b9") << "ą";
+    QTest::newRow("font back to default") << withFont(204, "\\'c0\\f0\\'c0") << "АÀ";
+    QTest::newRow("double-byte pair split by nothing but hex") << withFont(128, "\\'82\r\n\\'a0") << "あ";
+    QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1 \\u8364?x}") << "€x";
+    QTest::newRow("unicode negative") << QByteArray("{\\rtf1 \\u-1279?}") << "\uFB01";
+    QTest::newRow("unicode fallback hex counts one") << QByteArray("{\\rtf1 \\u8364\\'80x}") << "€x";
+    QTest::newRow("uc2 skips two") << QByteArray("{\\rtf1\\uc2 \\u39764\\'96\\'82x}") << "魔x";
+    QTest::newRow("uc0 skips none") << QByteArray("{\\rtf1\\uc0 \\u8364 x}") << "€x";
+    QTest::newRow("uc scoped to its group") << QByteArray("{\\rtf1 {\\uc3 \\u65 abcd}\\u66 cd}") << "AdBd";
+    QTest::newRow("skipping stops at a brace") << QByteArray("{\\rtf1\\uc5 \\u65{b}c}") << "Abc";
+    QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << "😀";
+    QTest::newRow("lone high surrogate") << QByteArray("{\\rtf1 \\u-10179?x}") << "\uFFFDx";
+    QTest::newRow("lone low surrogate") << QByteArray("{\\rtf1 x\\u-8704?}") << "x\uFFFD";
+    QTest::newRow("two high surrogates") << QByteArray("{\\rtf1 \\u55357?\\u55357?\\u56832?}") << "\uFFFD😀";
+    QTest::newRow("unicode out of range") << QByteArray("{\\rtf1 \\u99999?\\u-99999?}") << "\uFFFD\uFFFD";
+    QTest::newRow("upr shows the unicode part")
+        << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{\\u915?amma}}}}") << "Γamma";
+    QTest::newRow("hidden text not shown") << QByteArray("{\\rtf1 a{\\v versteckt}b\\v c\\v0 d}") << "abd";
+    QTest::newRow("field result shown") << QByteArray("{\\rtf1 S. {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}") << "S. 3";
+    QTest::newRow("list text shown, pn skipped")
+        << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}A\\par{\\listtext 2.\\tab}B}")
+        << "1.\tA\n2.\tB";
+    QTest::newRow("table row per paragraph")
+        << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\pard\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\cellx1\\cellx2\\pard\\intbl\\cell D\\cell\\row\\pard E\\par}")
+        << "A\tB\n\tD\nE";
+    QTest::newRow("table cell with two paragraphs")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\par B\\cell C\\cell\\row}") << "A\u2028B\tC";
+    QTest::newRow("nested table")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\cell\\pard\\intbl\\itap2 X\\nestcell Y\\nestcell"
+                      "{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell\\row}")
+        << "A\tX\tY\u2028";
+    QTest::newRow("control characters from hex dropped") << QByteArray("{\\rtf1 a\\'0a\\'0d\\'00b}") << "ab";
+    QTest::newRow("style sheet text not shown")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}A}")
+        << "A";
+}
+
+void TstRtf::readText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(rawText(doc), text);
+}
+
+void TstRtf::readCharFormat_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+
+    const QByteArray head = "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    const auto row = [&](const char* name, const char* body, int pos, int prop, QVariant v) {
+        QTest::newRow(name) << head + body + "}" << pos << prop << v;
+    };
+    const QVariant bold = int(QFont::Bold);
+    row("default size 12", "x", 0, QTextFormat::FontPointSize, 12.0);
+    row("default font from deff", "x", 0, QTextFormat::FontFamilies, QStringList {"Times New Roman"});
+    row("font", "\\f0 x", 0, QTextFormat::FontFamilies, QStringList {"Arial"});
+    row("size", "\\fs19 x", 0, QTextFormat::FontPointSize, 9.5);
+    row("bold", "\\b x", 0, QTextFormat::FontWeight, bold);
+    row("bold off with 0", "\\b x\\b0 y", 1, QTextFormat::FontWeight, QVariant());
+    row("bold ends with group", "{\\b x}y", 1, QTextFormat::FontWeight, QVariant());
+    row("italic", "\\i x", 0, QTextFormat::FontItalic, true);
+    row("underline", "\\ul x", 0, QTextFormat::TextUnderlineStyle, int(QTextCharFormat::SingleUnderline));
+    row("ulnone", "\\ul x\\ulnone y", 1, QTextFormat::TextUnderlineStyle, QVariant());
+    row("dotted underline", "\\uld x", 0, QTextFormat::TextUnderlineStyle, int(QTextCharFormat::DotLine));
+    row("word underline", "\\ulw x", 0, QTextFormat::TextUnderlineStyle, int(QTextCharFormat::SingleUnderline));
+    row("strike", "\\strike x", 0, QTextFormat::FontStrikeOut, true);
+    row("super", "\\super x", 0, QTextFormat::TextVerticalAlignment, int(QTextCharFormat::AlignSuperScript));
+    row("sub", "\\sub x", 0, QTextFormat::TextVerticalAlignment, int(QTextCharFormat::AlignSubScript));
+    row("nosupersub", "\\sub x\\nosupersub y", 1, QTextFormat::TextVerticalAlignment, QVariant());
+    row("raised", "\\up6 x", 0, QTextFormat::TextVerticalAlignment, int(QTextCharFormat::AlignSuperScript));
+    row("colour", "\\cf2 x", 0, QTextFormat::ForegroundBrush, QBrush(QColor(0, 0, 255)));
+    row("auto colour", "\\cf2 x\\cf0 y", 1, QTextFormat::ForegroundBrush, QVariant());
+    row("cb", "\\cb1 x", 0, QTextFormat::BackgroundBrush, QBrush(QColor(255, 0, 0)));
+    row("chcbpat", "\\chcbpat2 x", 0, QTextFormat::BackgroundBrush, QBrush(QColor(0, 0, 255)));
+    row("highlight", "\\highlight1 x", 0, QTextFormat::BackgroundBrush, QBrush(QColor(255, 0, 0)));
+    row("caps", "\\caps x", 0, QTextFormat::FontCapitalization, int(QFont::AllUppercase));
+    row("plain resets", "\\b\\i\\fs40\\f0 x\\plain y", 1, QTextFormat::FontPointSize, 12.0);
+    row("plain resets bold", "\\b x\\plain y", 1, QTextFormat::FontWeight, QVariant());
+    row("character style", "{\\stylesheet{\\*\\cs5\\i\\cf1 Betont;}}{\\cs5 x}", 0,
+        QTextFormat::FontItalic, true);
+    row("paragraph style character part",
+        "{\\stylesheet{\\s0 Normal;}{\\s2\\sbasedon0\\fs36 Titel;}{\\s3\\sbasedon2\\b Unter;}}\\s3 x", 0,
+        QTextFormat::FontPointSize, 18.0);
+    row("style based on another", "{\\stylesheet{\\s2\\fs36 Titel;}{\\s3\\sbasedon2\\b Unter;}}\\s3 x", 0,
+        QTextFormat::FontWeight, bold);
+    row("style loop ends", "{\\stylesheet{\\s2\\sbasedon3\\b A;}{\\s3\\sbasedon2\\i B;}}\\s3 x", 0,
+        QTextFormat::FontItalic, true);
+    row("explicit colour table first entry", "{\\colortbl\\red0\\green128\\blue0;}\\cf0 x", 0,
+        QTextFormat::ForegroundBrush, QBrush(QColor(0, 128, 0)));
+}
+
+void TstRtf::readCharFormat()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, pos);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(formatAt(doc, pos).property(property), value);
+}
+
+void TstRtf::readBlockFormat_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    const auto row = [](const char* name, const char* rtf, int block, int prop, QVariant v) {
+        QTest::newRow(name) << QByteArray(rtf) << block << prop << v;
+    };
+    row("left indent in pixels", "{\\rtf1\\li600 x}", 0, QTextFormat::BlockLeftMargin, 40.0);
+    row("right indent", "{\\rtf1\\ri300 x}", 0, QTextFormat::BlockRightMargin, 20.0);
+    row("first line", "{\\rtf1\\fi-300 x}", 0, QTextFormat::TextIndent, -20.0);
+    row("space before", "{\\rtf1\\sb240 x}", 0, QTextFormat::BlockTopMargin, 16.0);
+    row("space after", "{\\rtf1\\sa120 x}", 0, QTextFormat::BlockBottomMargin, 8.0);
+    row("centre", "{\\rtf1\\qc x}", 0, QTextFormat::BlockAlignment, int(Qt::AlignHCenter));
+    row("right", "{\\rtf1\\qr x}", 0, QTextFormat::BlockAlignment, int(Qt::AlignRight));
+    row("justify", "{\\rtf1\\qj x}", 0, QTextFormat::BlockAlignment, int(Qt::AlignJustify));
+    row("left", "{\\rtf1\\qc\\ql x}", 0, QTextFormat::BlockAlignment, QVariant());
+    row("multiple line spacing", "{\\rtf1\\sl360\\slmult1 x}", 0, QTextFormat::LineHeight, 150.0);
+    row("exact line spacing", "{\\rtf1\\sl-300\\slmult0 x}", 0, QTextFormat::LineHeightType,
+        int(QTextBlockFormat::FixedHeight));
+    row("at-least line spacing", "{\\rtf1\\sl300 x}", 0, QTextFormat::LineHeightType,
+        int(QTextBlockFormat::MinimumHeight));
+    row("keep", "{\\rtf1\\keep x}", 0, QTextFormat::BlockNonBreakableLines, true);
+    row("properties at the paragraph end count", "{\\rtf1 x\\qr\\par}", 0, QTextFormat::BlockAlignment,
+        int(Qt::AlignRight));
+    row("pard resets", "{\\rtf1\\qc\\li600 x\\par\\pard y}", 1, QTextFormat::BlockLeftMargin, QVariant());
+    row("properties carry without pard", "{\\rtf1\\qc x\\par y}", 1, QTextFormat::BlockAlignment,
+        int(Qt::AlignHCenter));
+    row("page break starts the next page", "{\\rtf1 x\\page y}", 1, QTextFormat::PageBreakPolicy,
+        int(QTextFormat::PageBreak_AlwaysBefore));
+    row("paragraph style", "{\\rtf1{\\stylesheet{\\s1\\qc\\sa240 Titel;}}\\pard\\s1 x}", 0,
+        QTextFormat::BlockBottomMargin, 16.0);
+}
+
+void TstRtf::readBlockFormat()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, block);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(doc.findBlockByNumber(block).blockFormat().property(property), value);
+}
+
+void TstRtf::readLink_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("word")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst {\\rtlch HYPERLINK \"https://a.de/x\" }}{\\fldrslt {\\ul Link}}}}")
+        << "https://a.de/x";
+    QTest::newRow("switches") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\o \"Tipp\" \"http://b\"}{\\fldrslt Link}}}")
+                              << "http://b";
+    QTest::newRow("anchor") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\l \"teil2\"}{\\fldrslt Link}}}")
+                            << "#teil2";
+    QTest::newRow("unquoted") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK http://c/d }{\\fldrslt Link}}}")
+                              << "http://c/d";
+    QTest::newRow("plain inside the result keeps the link")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://e\"}{\\fldrslt \\plain Link}}}") << "http://e";
+}
+
+void TstRtf::readLink()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, href);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Link"));
+    const QTextCharFormat f = formatAt(doc, 1);
+    QVERIFY(f.isAnchor());
+    QCOMPARE(f.anchorHref(), href);
+}
+
+void TstRtf::readImage_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSizeF>("size");
+    QImage img(4, 2, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+    }
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "JPEG");
+    }
+    QTest::newRow("png hex with goal size")
+        << "{\\rtf1 {\\pict\\pngblip\\picw4\\pich2\\picwgoal900\\pichgoal450 " + png.toHex() + "}}" << QSizeF(60, 30);
+    QTest::newRow("jpeg, natural size") << "{\\rtf1 {\\pict\\jpegblip " + jpeg.toHex() + "}}" << QSizeF(4, 2);
+    QTest::newRow("scaled") << "{\\rtf1 {\\pict\\pngblip\\picscalex50\\picscaley200\\picwgoal900\\pichgoal450 "
+                                   + png.toHex() + "}}"
+                            << QSizeF(30, 60);
+    QTest::newRow("binary data")
+        << "{\\rtf1 {\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}}" << QSizeF(4, 2);
+    QTest::newRow("shppict used, nonshppict skipped")
+        << "{\\rtf1 {\\*\\shppict{\\pict{\\*\\blipuid 00ff}\\pngblip " + png.toHex()
+               + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}}"
+        << QSizeF(4, 2);
+}
+
+void TstRtf::readImage()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSizeF, size);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(doc.toPlainText(), QString(QChar::ObjectReplacementCharacter));
+    const QTextCharFormat f = formatAt(doc, 0);
+    QVERIFY(f.isImageFormat());
+    QCOMPARE(QSizeF(f.toImageFormat().width(), f.toImageFormat().height()), size);
+    const QImage img = doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+    QCOMPARE(img.size(), QSize(4, 2));
+}
+
+void TstRtf::readFailure_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("looksLikeRtf");
+    QTest::newRow("plain text") << QByteArray("Hallo Welt") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF{\\rtf1 x}") << false;
+    QTest::newRow("blank first") << QByteArray(" {\\rtf1 x}") << false;
+    QTest::newRow("upper case") << QByteArray("{\\RTF1 x}") << false;
+    QTest::newRow("broken header word") << QByteArray("{\\rtfx x}") << true;
+    QTest::newRow("broken header number") << QByteArray("{\\rtf1x x}") << true;
+    QTest::newRow("NUL in the text") << QByteArray("{\\rtf1 ab\0cd}", 12) << true;
+    QTest::newRow("binary junk") << QByteArray("{\\rtf1 \x01\x02\x03\x04\xff\xfe}") << true;
+}
+
+void TstRtf::readFailure()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, looksLikeRtf);
+    QCOMPARE(rtf::looksLikeRtf(bytes), looksLikeRtf);
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("alter Inhalt"));
+    const rtf::ReadResult r = rtf::read(bytes, doc);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(doc.isEmpty());
+}
+
+void TstRtf::readReplacesEarlierContent()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("alt"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("alt"));
+    mustRead("{\\rtf1 neu}", doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("neu"));
+    QVERIFY(doc.isUndoAvailable() == false);
+}
+
+// ---- nothing breaks it --------------------------------------------------------------------
+
+void TstRtf::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const int deep = 100000;
+    QTest::newRow("groups nested 100,000 deep")
+        << "{\\rtf1 " + QByteArray(deep, '{') + "x" + QByteArray(deep, '}') + "y}" << "xy";
+    QTest::newRow("100,000 open braces, never closed") << "{\\rtf1 a" + QByteArray(deep, '{') + "b" << "ab";
+    QTest::newRow("more closing than opening") << "{\\rtf1 a}" + QByteArray(1000, '}') << "a";
+    QTest::newRow("bin longer than the file") << QByteArray("{\\rtf1 a\\bin999999999 bc}") << "a";
+    QTest::newRow("bin negative") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+    QTest::newRow("30-digit numbers")
+        << QByteArray("{\\rtf1\\fs999999999999999999999999999999 \\li-999999999999999999999999999999 "
+                      "\\uc999999999999999999999999999999 a\\u999999999999999999999999999999 b}")
+        << "a\uFFFD";
+    QTest::newRow("100-letter control word") << "{\\rtf1 a\\" + QByteArray(100, 'q') + "123 b}" << "ab";
+    QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
+    QTest::newRow("hex cut") << QByteArray("{\\rtf1 a\\'4") << "a";
+    QTest::newRow("hex invalid") << QByteArray("{\\rtf1 a\\'zz}") << "azz";
+    QTest::newRow("huge font number")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f2147483647 A;}}\\f2147483647 x\\f-2147483648 y}") << "xy";
+    QTest::newRow("colour index beyond the table") << QByteArray("{\\rtf1\\cf99999\\cb-3 x}") << "x";
+    QTest::newRow("picture with broken data") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e47zz}x}") << "x";
+    QTest::newRow("cut inside a picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 8950") << "a";
+    QTest::newRow("field without result") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"") << "";
+    QTest::newRow("fldrslt outside a field") << QByteArray("{\\rtf1 {\\fldrslt a}{\\fldinst b}c}") << "ac";
+    // 100 MB that is one skipped group: time and memory must follow the bytes, not explode.
+    QTest::newRow("100 MB")
+        << "{\\rtf1 a{\\*\\foo " + QByteArray(100 * 1024 * 1024, 'x') + "}b{\\v " + QByteArray(1024 * 1024, 'y') + "}}"
+        << "ab";
+}
+
+void TstRtf::hostileInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    mustRead(bytes, doc);
+    QCOMPARE(rawText(doc), text);
+    QTextDocument again;
+    mustRead(rtf::write(doc), again);
+    QCOMPARE(rawText(again), text);
+}
+
+void TstRtf::everyCutOfAFileLoads()
+{
+    const QByteArray whole = readFile(fixture(QStringLiteral("word-magier.rtf")));
+    QVERIFY(!whole.isEmpty());
+    const QString full = [&] {
+        QTextDocument d;
+        rtf::read(whole, d);
+        return d.toPlainText();
+    }();
+    for (qsizetype n = 5; n <= whole.size(); n += 7) {
+        QTextDocument doc;
+        const rtf::ReadResult r = rtf::read(whole.left(n), doc);
+        QVERIFY2(r.ok, qPrintable(QStringLiteral("cut at %1: %2").arg(n).arg(r.error)));
+        // What was read is the beginning of the whole text, at most missing its last paragraph's tail.
+        const QString got = doc.toPlainText();
+        QVERIFY2(got.size() <= full.size(), qPrintable(QString::number(n)));
+    }
+}
+
+// ---- whole files from other programs ------------------------------------------------------
+
+void TstRtf::foreignFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("boldWord");
+    QTest::addColumn<QString>("italicWord");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("WordPad") << "wordpad-narr.rtf"
+                             << QStringList {"Der Narr",
+                                             "Ein junger Mann steht am Abgrund, unbekümmert und frei.",
+                                             "Rote Schrift, hinterlegt.",
+                                             "•\tAufbruch",
+                                             "•\tNeubeginn",
+                                             "Привет こん",
+                                             "durchgestrichen hoch tief"}
+                             << "Der Narr" << "Abgrund" << QString();
+    QTest::newRow("Word") << "word-magier.rtf"
+                          << QStringList {"Der Magier",
+                                          "Der Magier steht für Willenskraft und Geschick – mehr unter example.org.",
+                                          "•\tKelch und Stab",
+                                          "•\tSchwert und Münze",
+                                          "魔術師 € 5",
+                                          "Karte\tElement",
+                                          "Magier\tLuft\u2028Feuer",
+                                          QString(QChar::ObjectReplacementCharacter)}
+                          << "Willenskraft" << "Geschick" << "https://example.org/magier";
+    QTest::newRow("LibreOffice") << "libreoffice-legende.rtf"
+                                 << QStringList {"Die Hohepriesterin",
+                                                 "Die Karte zeigt eine sitzende Frau zwischen zwei Säulen, die Boas "
+                                                 "und Jakin heißen.",
+                                                 "Zentriert mit Einzug – Ü€ “Zitat”",
+                                                 "Rot und gelb hinterlegt, H2O und x2.",
+                                                 "Блок по ширине: Привет, Ελληνικά, 日本語.",
+                                                 "Mehr unter der Kartenseite.",
+                                                 "•\tErster Punkt",
+                                                 "•\tZweiter Punkt",
+                                                 "Eins\tZwei",
+                                                 "Drei\tVier",
+                                                 "Ende."}
+                                 << "sitzende Frau" << "Säulen" << "https://example.org/karten";
+}
+
+void TstRtf::foreignFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, boldWord);
+    QFETCH(QString, italicWord);
+    QFETCH(QString, link);
+    const QByteArray bytes = readFile(fixture(file));
+    QVERIFY(rtf::looksLikeRtf(bytes));
+    QTextDocument doc;
+    mustRead(bytes, doc);
+    QCOMPARE(blockTexts(doc), paragraphs);
+
+    const QString text = doc.toPlainText();
+    const int b = int(text.indexOf(boldWord));
+    QVERIFY(b >= 0);
+    QCOMPARE(formatAt(doc, b).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(doc, b + int(boldWord.size())).fontWeight(), int(QFont::Normal));
+    const int i = int(text.indexOf(italicWord));
+    QVERIFY(i >= 0);
+    QVERIFY(formatAt(doc, i).fontItalic());
+    if (!link.isEmpty()) {
+        bool found = false;
+        for (QTextBlock blk = doc.begin(); blk.isValid(); blk = blk.next())
+            for (auto it = blk.begin(); !it.atEnd(); ++it)
+                found = found || it.fragment().charFormat().anchorHref() == link;
+        QVERIFY(found);
+    }
+
+    // And what we make of it survives our own writer unchanged.
+    QTextDocument again;
+    roundTrip(doc, again);
+    QCOMPARE(blockTexts(again), paragraphs);
+}
+
+QTEST_MAIN(TstRtf)
+#include "tst_rtf.moc"
