@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include <chrono>
 #include <random>
 
 namespace ui {
@@ -81,8 +82,12 @@ class TimeSeededRandom final : public RandomSource {
 public:
     void reseedFromClock() override
     {
-        engine_.seed(static_cast<std::uint64_t>(QTime::currentTime().msecsSinceStartOfDay())
-                     ^ static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+        // Milliseconds of the day XORed with those of the epoch cancel out (the epoch's
+        // low part is the time of day), so the seed hardly changed: take the clock's
+        // full resolution through a seed sequence instead.
+        const auto jetzt = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        std::seed_seq folge{static_cast<std::uint32_t>(jetzt), static_cast<std::uint32_t>(jetzt >> 32)};
+        engine_.seed(folge);
     }
     double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
 
