@@ -3,6 +3,7 @@
 #include "ui/AppError.h"
 #include "ui/Twips.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -59,11 +60,27 @@ QPixmap loadPicture(const QString& path)
             throw AppError::fileNotFound(path);
         throw AppError::fileAccess(path);
     }
-    QImageReader reader(&file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError::fileAccess(path);
+
+    // The table reads the card back once for every card; the file is still read
+    // each time, but the same bytes are decoded only once and the pixels shared.
+    static QByteArray lastBytes;
+    static QImage lastImage;
+    if (!lastImage.isNull() && bytes == lastBytes)
+        return QPixmap::fromImage(lastImage);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())
         throw AppError::invalidPicture(path);
+    lastImage = image;
+    lastBytes = bytes;
     return QPixmap::fromImage(std::move(image));
 }
 

@@ -1,0 +1,83 @@
+// Start-up of the program against a bare Qt program with the same kind of window:
+// a maximised main window with a workspace and three empty child windows.
+//
+//   bench_start                       Google Benchmark, both in one run
+//   bench_start --einmal velmora|anker  one start, then exit (for /usr/bin/time -v)
+#include "app/MDIForm1.h"
+#include "support/ScriptedPlatform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void bisRuhe(QWidget& w)
+{
+    QTest::qWaitForWindowExposed(&w);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void ankerStart()
+{
+    QMainWindow w;
+    auto* area = new QMdiArea(&w);
+    w.setCentralWidget(area);
+    w.menuBar()->addMenu(QStringLiteral("Menü"));
+    for (int i = 0; i < 3; ++i)
+        area->addSubWindow(new QWidget)->show();
+    w.showMaximized();
+    bisRuhe(w);
+}
+
+void velmoraStart()
+{
+    ScriptedPlatform seams;
+    MDIForm1 haupt(QStringLiteral(VELMORA_APPDIR), *seams.platform);
+    haupt.starten();
+    bisRuhe(haupt);
+}
+
+void BM_Anker(benchmark::State& state)
+{
+    for (auto _ : state)
+        ankerStart();
+}
+BENCHMARK(BM_Anker)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_VelmoraStart(benchmark::State& state)
+{
+    for (auto _ : state)
+        velmoraStart();
+}
+BENCHMARK(BM_VelmoraStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--einmal") == 0) {
+        if (std::strcmp(argv[2], "anker") == 0)
+            ankerStart();
+        else
+            velmoraStart();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
