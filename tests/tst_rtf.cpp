@@ -418,7 +418,7 @@ void TstRtf::readText_data()
     QTest::newRow("escaped newline is a paragraph") << QByteArray("{\\rtf1 A\\\nB}") << "A\nB";
     QTest::newRow("line ends ignored") << QByteArray("{\\rtf1 A\r\nB\nC}") << "ABC";
     QTest::newRow("missing final brace") << QByteArray("{\\rtf1 A\\par B") << "A\nB";
-    QTest::newRow("junk after the end") << QByteArray("{\\rtf1 A}\0junk}}{", 19) << "A";
+    QTest::newRow("junk after the end") << QByteArray("{\\rtf1 A}\0junk}}{", 17) << "A";
     QTest::newRow("unknown words skipped") << QByteArray("{\\rtf1 A\\foo B\\bar12 C}") << "ABC";
     QTest::newRow("unknown starred group skipped") << QByteArray("{\\rtf1 A{\\*\\foo X{Y}}B}") << "AB";
     QTest::newRow("known destinations skipped")
