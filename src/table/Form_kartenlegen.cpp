@@ -1,0 +1,396 @@
+#include "table/Form_kartenlegen.h"
+
+#include "app/MDIForm1.h"
+#include "catalogue/Katalog.h"
+#include "table/KartenZiehen.h"
+#include "table/Legemuster.h"
+#include "table/Positionsrahmen.h"
+#include "table/Textzeilen.h"
+#include "ui/AppError.h"
+#include "ui/ErrorReport.h"
+#include "ui/Platform.h"
+#include "ui/RichTextBox.h"
+#include "ui/Twips.h"
+#include "viewer/Form_tarotkarte.h"
+#include "viewer/KarteZeigen.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor tischgrau(192, 192, 192);
+const QColor dunkelrot(192, 0, 0);
+
+// The control's geometry from twips, relative to its parent.
+void platzieren(QWidget* w, double links, double oben, double breite, double hoehe)
+{
+    w->setGeometry(twips::toPixels(links), twips::toPixels(oben), twips::toPixels(breite), twips::toPixels(hoehe));
+}
+
+QFont arial(double punkte, bool fett)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(punkte);
+    f.setBold(fett);
+    return f;
+}
+
+// Frames show their caption in dark red; what they hold keeps the table's own
+// text colour and font rather than inheriting the caption's.
+QPalette tischpalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, tischgrau);
+    p.setColor(QPalette::Button, tischgrau);
+    // Set explicitly, so that a frame's red caption colour does not reach its contents.
+    for (QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(rolle, p.color(rolle));
+    return p;
+}
+
+QGroupBox* gruppenrahmen(QWidget* tisch, const char* name, const QString& titel, double links)
+{
+    auto* g = new QGroupBox(titel, tisch);
+    g->setObjectName(QLatin1String(name));
+    platzieren(g, links, 6240, 2895, 4695);
+    g->setFont(arial(9.75, true));
+    QPalette p = tischpalette();
+    p.setColor(QPalette::WindowText, dunkelrot);
+    p.setColor(QPalette::Text, dunkelrot);
+    g->setPalette(p);
+    g->setAutoFillBackground(true);
+    return g;
+}
+
+QPushButton* knopf(QWidget* rahmen, const char* name, const QString& text, double links)
+{
+    auto* b = new QPushButton(text, rahmen);
+    b->setObjectName(QLatin1String(name));
+    platzieren(b, links, 4080, 1095, 375);
+    b->setFont(arial(9, true));
+    b->setPalette(tischpalette());
+    return b;
+}
+
+} // namespace
+
+Form_kartenlegen::Form_kartenlegen(MDIForm1& haupt) : haupt_(haupt)
+{
+    setObjectName(QStringLiteral("Form_kartenlegen"));
+    setWindowTitle(QStringLiteral("Tarot Kartenlegen"));
+    setAccessibleName(QStringLiteral("Kartentisch"));
+    setFixedSize(twips::toPixels(12555), twips::toPixels(11070));
+    setPalette(tischpalette());
+    setAutoFillBackground(true);
+
+    // Creation order is stacking order: the patterns beneath, then the cards from
+    // the bottom up, then the two group frames over everything.
+    musterAnlegen();
+    kartenAnlegen();
+    legendeAnlegen();
+    auswahlAnlegen();
+    ziehen_ = std::make_unique<KartenZiehen>(*this);
+}
+
+Form_kartenlegen::~Form_kartenlegen() = default;
+
+Qt::WindowFlags Form_kartenlegen::fensterArt()
+{
+    return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+           | Qt::WindowCloseButtonHint;
+}
+
+template <class Handler>
+void Form_kartenlegen::geschuetzt(Handler&& handler)
+{
+    ui::guarded(*haupt_.plattform().messages, std::forward<Handler>(handler));
+}
+
+void Form_kartenlegen::musterAnlegen()
+{
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        const legemuster::Platz platz = legemuster::platz(k);
+        pos[k] = new Positionsrahmen(this);
+        pos[k]->setObjectName(QStringLiteral("pos%1").arg(k));
+        platzieren(pos[k], platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe);
+    }
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        const legemuster::Platz platz = legemuster::platz(k);
+        num[k] = new QLabel(QString::number(k), this);
+        num[k]->setObjectName(QStringLiteral("num%1").arg(k));
+        num[k]->setAlignment(Qt::AlignCenter);
+        num[k]->setFont(arial(12, true));
+        num[k]->setAutoFillBackground(false);
+        platzieren(num[k], platz.links, platz.oben + legemuster::nummerAbstand, legemuster::rahmenBreite,
+                   legemuster::nummerHoehe);
+    }
+}
+
+void Form_kartenlegen::kartenAnlegen()
+{
+    // Pic1 at the bottom up to Pic74, then Pic78 up to Pic75 on top.
+    auto anlegen = [this](int n) {
+        Pic[n] = new Tischkarte(n, *this, this);
+        Pic[n]->resize(twips::toPixels(750), twips::toPixels(1170));
+    };
+    for (int n = 1; n <= 74; ++n)
+        anlegen(n);
+    for (int n = 78; n >= 75; --n)
+        anlegen(n);
+
+    // The grid they stand in until the first scatter.
+    for (int n = 1; n <= katalog::anzahlKarten; ++n) {
+        int zeile = (n - 1) / 14;
+        int spalte = (n - 1) % 14;
+        if (n >= 71 && n <= 74) {
+            zeile = 5;
+            spalte = n - 71;
+        } else if (n >= 75) {
+            zeile = 5;
+            spalte = n - 65;
+        }
+        Pic[n]->moveTwips(240 + 840 * spalte, 360 + 720 * zeile);
+    }
+}
+
+void Form_kartenlegen::legendeAnlegen()
+{
+    Frame1 = gruppenrahmen(this, "Frame1", QStringLiteral("Legende"), 120);
+    legende = new RichTextBox(Frame1);
+    legende->setObjectName(QStringLiteral("legende"));
+    legende->setAccessibleName(QStringLiteral("Legende"));
+    legende->setTwipsPerUnit(1);
+    platzieren(legende, 120, 360, 2655, 4215);
+    legende->setFont(arial(9.75, false));
+    legende->document()->setDefaultFont(arial(9.75, false));
+    QPalette p = tischpalette();
+    p.setColor(QPalette::Base, tischgrau);
+    legende->setPalette(p);
+    legende->setReadOnly(true);
+}
+
+void Form_kartenlegen::auswahlAnlegen()
+{
+    Frame2 = gruppenrahmen(this, "Frame2", QStringLiteral("Legemuster"), 9480);
+    muster_ = new QButtonGroup(Frame2);
+    muster_->setExclusive(true);
+    for (int n = 1; n <= legemuster::anzahl; ++n) {
+        Option[n] = new QRadioButton(QStringLiteral("opt%1").arg(n), Frame2);
+        Option[n]->setObjectName(QStringLiteral("Option%1").arg(n));
+        platzieren(Option[n], 240, 480 * n, 2415, 255);
+        Option[n]->setFont(arial(9, true));
+        Option[n]->setPalette(tischpalette());
+        muster_->addButton(Option[n], n);
+        connect(Option[n], &QRadioButton::clicked, this, [this, n] { geschuetzt([&] { OptionN_Click(n); }); });
+    }
+    Com_mischen = knopf(Frame2, "Com_mischen", QStringLiteral("MISCHEN"), 240);
+    Com_mischen->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
+    Com_editor = knopf(Frame2, "Com_editor", QStringLiteral("EDITOR"), 1560);
+    Com_editor->setToolTip(QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
+    connect(Com_mischen, &QPushButton::clicked, this, [this] { geschuetzt([&] { Com_mischen_Click(); }); });
+    connect(Com_editor, &QPushButton::clicked, this, [this] { geschuetzt([&] { Com_editor_Click(); }); });
+}
+
+// ---------------------------------------------------------------- load and size
+
+void Form_kartenlegen::Form_Load()
+{
+    karten_verdecken();
+    if (QMdiSubWindow* rahmen = MDIForm1::rahmen(this))
+        rahmen->move(twips::toPixels(haupt_.fensterTarotkarte()->breiteTwips() + 200), 0);
+    karten_verteilen();
+    legemuster_auslosen();
+    optionen_laden();
+}
+
+double Form_kartenlegen::breiteTwips() const
+{
+    const QWidget* rahmen = MDIForm1::rahmen(this);
+    return twips::fromPixels(rahmen ? rahmen->width() : width());
+}
+
+double Form_kartenlegen::hoeheTwips() const
+{
+    const QWidget* rahmen = MDIForm1::rahmen(this);
+    return twips::fromPixels(rahmen ? rahmen->height() : height());
+}
+
+// ---------------------------------------------------------------- the deck
+
+void Form_kartenlegen::karten_verdecken()
+{
+    const QString ordner = haupt_.anwendungsordner();
+    for (int n = 1; n <= katalog::anzahlKarten; ++n)
+        Pic[n]->zeigeRueckseite(ui::loadPicture(katalog::ressourcenpfad(ordner, katalog::rueckseite())));
+}
+
+void Form_kartenlegen::karten_verteilen()
+{
+    ui::RandomSource& zufall = *haupt_.plattform().random;
+    zufall.reseedFromClock();
+    const double w = breiteTwips();
+    const double h = hoeheTwips();
+    for (int n = 1; n <= katalog::anzahlKarten; ++n) {
+        const double links = (w - 1000 - 100 + 1) * zufall.next() + 100;
+        const double oben = (h - 7000 - 100 + 1) * zufall.next() + 100;
+        Pic[n]->moveTwips(links, oben);
+    }
+}
+
+void Form_kartenlegen::Com_mischen_Click()
+{
+    karten_verdecken();
+    karten_verteilen();
+}
+
+void Form_kartenlegen::karte_aufdecken(int n)
+{
+    Pic[n]->zeigeVorderseite(
+        ui::loadPicture(katalog::ressourcenpfad(haupt_.anwendungsordner(), katalog::kleinesBild(n))));
+    Module1::karte_zeigen(haupt_, n);
+}
+
+// ---------------------------------------------------------------- moving and turning
+
+void Form_kartenlegen::PicN_MouseUp(int n) { Pic[n]->setDragMode(Tischkarte::Ziehmodus::Automatisch); }
+
+void Form_kartenlegen::PicN_DragDrop(int n) { Pic[n]->setDragMode(Tischkarte::Ziehmodus::Manuell); }
+
+void Form_kartenlegen::PicN_DblClick(int n) { karte_aufdecken(n); }
+
+void Form_kartenlegen::Form_DragDrop(int gezogeneKarte, double x, double y)
+{
+    // Half a table card's size, so that it lands with its centre on the pointer.
+    Pic[gezogeneKarte]->moveTwips(x - 375, y - 585);
+}
+
+void Form_kartenlegen::karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) { ziehen_->beginnen(karte, tischPunkt); }
+
+void Form_kartenlegen::karteGezogen(Tischkarte&, QPointF tischPunkt) { ziehen_->bewegen(tischPunkt); }
+
+void Form_kartenlegen::karteFallengelassen(Tischkarte& karte, QPointF tischPunkt)
+{
+    const KartenZiehen::Ziel ziel = ziehen_->beenden(tischPunkt);
+    const int n = karte.nummer();
+    geschuetzt([&] {
+        switch (ziel.art) {
+        case KartenZiehen::Ziel::Art::Tisch:
+            Form_DragDrop(n, twips::fromPixels(1) * tischPunkt.x(), twips::fromPixels(1) * tischPunkt.y());
+            break;
+        case KartenZiehen::Ziel::Art::Karte:
+            PicN_DragDrop(ziel.karte);
+            break;
+        case KartenZiehen::Ziel::Art::Nichts:
+            break;
+        }
+    });
+}
+
+void Form_kartenlegen::karteLosgelassen(Tischkarte& karte)
+{
+    const int n = karte.nummer();
+    geschuetzt([&] { PicN_MouseUp(n); });
+}
+
+void Form_kartenlegen::karteDoppelgeklickt(Tischkarte& karte)
+{
+    const int n = karte.nummer();
+    geschuetzt([&] { PicN_DblClick(n); });
+}
+
+// ---------------------------------------------------------------- the patterns
+
+int Form_kartenlegen::ausgewaehltesLegemuster() const
+{
+    for (int n = 1; n <= legemuster::anzahl; ++n)
+        if (Option[n]->isChecked())
+            return n;
+    return 0;
+}
+
+void Form_kartenlegen::OptionN_Click(int n)
+{
+    legende_laden();
+    legemuster_zeigen(n);
+}
+
+void Form_kartenlegen::legemuster_zeigen(int n)
+{
+    const bool gewaehlt = Option[n]->isChecked();
+    if (gewaehlt)
+        for (int k = 1; k <= legemuster::positionen; ++k)
+            pos[k]->setVisible(legemuster::benutzt(n, k));
+    nummern_zuruecksetzen();
+    if (!gewaehlt)
+        return;
+    for (int k = 1; k <= legemuster::positionen; ++k)
+        if (legemuster::benutzt(n, k))
+            num[k]->setText(QString::number(legemuster::nummer(n, k)));
+    for (int k = 1; k <= legemuster::positionen; ++k)
+        num[k]->setVisible(legemuster::benutzt(n, k));
+}
+
+void Form_kartenlegen::nummern_zuruecksetzen()
+{
+    // num8 and num9 keep their own numbers in every pattern.
+    for (int k = 1; k <= 7; ++k)
+        num[k]->setText(QString::number(k));
+}
+
+void Form_kartenlegen::legende_laden()
+{
+    for (int n = 1; n <= legemuster::anzahl; ++n) {
+        if (Option[n]->isChecked()) {
+            legende->loadFile(katalog::ressourcenpfad(haupt_.anwendungsordner(), legemuster::legendendatei(n)));
+            return;
+        }
+    }
+}
+
+void Form_kartenlegen::legemuster_auslosen()
+{
+    ui::RandomSource& zufall = *haupt_.plattform().random;
+    zufall.reseedFromClock();
+    const int n = static_cast<int>(std::floor(7 * zufall.next())) + 1;
+    // A draw of exactly 1.0 would be out of range; a generator of [0, 1) never gives it.
+    Option[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
+    legende_laden();
+    for (int k = 1; k <= legemuster::anzahl; ++k)
+        if (Option[k]->isChecked())
+            legemuster_zeigen(k);
+}
+
+void Form_kartenlegen::optionen_laden()
+{
+    try {
+        for (int n = 1; n <= legemuster::anzahl; ++n) {
+            const QString pfad =
+                katalog::ressourcenpfad(haupt_.anwendungsordner(), legemuster::beschriftungsdatei(n));
+            QFile datei(pfad);
+            if (!datei.open(QIODevice::ReadOnly)) {
+                if (!QFileInfo::exists(pfad))
+                    throw AppError::fileNotFound(pfad);
+                throw AppError::fileAccess(pfad);
+            }
+            const QByteArray inhalt = datei.readAll();
+            if (datei.error() != QFileDevice::NoError)
+                throw AppError::fileAccess(pfad);
+            for (const QString& zeile : legemuster::textzeilen(inhalt))
+                Option[n]->setText(zeile);
+        }
+    } catch (const AppError& fehler) {
+        haupt_.plattform().messages->show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"),
+                                          fehler.description()
+                                              + QStringLiteral(" ... Optionen konnten nicht geladen werden"));
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "table/Tischkarte.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class MDIForm1;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class KartenZiehen;
+class Positionsrahmen;
+class RichTextBox;
+
+// The spread table: the deck of 78 card pictures on a grey surface, the position
+// frames of the chosen pattern beneath them, and the two group frames with the
+// legend and the pattern chooser above them. Its unit is twips.
+class Form_kartenlegen : public QWidget, private Kartenereignisse {
+public:
+    explicit Form_kartenlegen(MDIForm1& haupt);
+    ~Form_kartenlegen() override;
+
+    static Qt::WindowFlags fensterArt();
+
+    // Controls. The arrays are indexed by number: Pic[1] … Pic[78], pos[1] … pos[9],
+    // num[1] … num[9], Option[1] … Option[7]; index 0 stays empty.
+    std::array<Tischkarte*, 79> Pic{};
+    std::array<Positionsrahmen*, 10> pos{};
+    std::array<QLabel*, 10> num{};
+    QGroupBox* Frame1 = nullptr;
+    RichTextBox* legende = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    std::array<QRadioButton*, 8> Option{};
+    QPushButton* Com_mischen = nullptr;
+    QPushButton* Com_editor = nullptr;
+
+    // Handlers
+    void Form_Load();
+    void Com_mischen_Click();
+    void Com_editor_Click();
+    void OptionN_Click(int n);
+    void PicN_MouseUp(int n);
+    void PicN_DragDrop(int n);
+    void PicN_DblClick(int n);
+    void Form_DragDrop(int gezogeneKarte, double x, double y);
+
+    // The deck
+    void karten_verdecken();
+    void karten_verteilen();
+    void karte_aufdecken(int n);
+
+    // The patterns
+    void legemuster_zeigen(int n);
+    void nummern_zuruecksetzen();
+    void legende_laden();
+    void legemuster_auslosen();
+    void optionen_laden();
+
+    // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
+    int ausgewaehltesLegemuster() const;
+
+    // The window's outer size in twips: the client area plus frame and title bar.
+    double breiteTwips() const;
+    double hoeheTwips() const;
+
+    // The drag in progress, for those who watch it (tests, benchmarks).
+    const KartenZiehen& ziehen() const { return *ziehen_; }
+
+private:
+    void kartenAnlegen();
+    void musterAnlegen();
+    void legendeAnlegen();
+    void auswahlAnlegen();
+    template <class Handler>
+    void geschuetzt(Handler&& handler);
+
+    // Kartenereignisse
+    void karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) override;
+    void karteGezogen(Tischkarte& karte, QPointF tischPunkt) override;
+    void karteFallengelassen(Tischkarte& karte, QPointF tischPunkt) override;
+    void karteLosgelassen(Tischkarte& karte) override;
+    void karteDoppelgeklickt(Tischkarte& karte) override;
+
+    MDIForm1& haupt_;
+    QButtonGroup* muster_ = nullptr;
+    std::unique_ptr<KartenZiehen> ziehen_;
+};

@@ -1,0 +1,73 @@
+#include "table/Tischkarte.h"
+
+#include "catalogue/Katalog.h"
+
+#include <QMouseEvent>
+
+Tischkarte::Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch)
+    : PictureBox(tisch), nummer_(nummer), ereignisse_(ereignisse)
+{
+    setObjectName(QStringLiteral("Pic%1").arg(nummer));
+    setAutoSize(true);
+    setBackground(QColor(192, 192, 192));
+    setCursor(Qt::CrossCursor);
+    setAccessibleName(QStringLiteral("Verdeckte Karte"));
+}
+
+void Tischkarte::zeigeRueckseite(const QPixmap& bild)
+{
+    setPicture(bild);
+    setAccessibleName(QStringLiteral("Verdeckte Karte"));
+}
+
+void Tischkarte::zeigeVorderseite(const QPixmap& bild)
+{
+    setPicture(bild);
+    setAccessibleName(katalog::beschriftung(nummer_));
+}
+
+QPointF Tischkarte::aufDemTisch(const QMouseEvent* event) const { return mapToParent(event->position()); }
+
+void Tischkarte::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (modus_ == Ziehmodus::Automatisch && !zieht_ && event->button() == Qt::LeftButton) {
+        zieht_ = true;
+        ereignisse_.karteGedrueckt(*this, aufDemTisch(event));
+    }
+    // In manual mode a press is an ordinary press: it starts nothing.
+}
+
+void Tischkarte::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (zieht_)
+        ereignisse_.karteGezogen(*this, aufDemTisch(event));
+}
+
+void Tischkarte::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (zieht_) {
+        // Only the button that began the drag ends it.
+        if (event->button() == Qt::LeftButton) {
+            zieht_ = false;
+            ereignisse_.karteFallengelassen(*this, aufDemTisch(event));
+        }
+        return;
+    }
+    if (modus_ == Ziehmodus::Manuell)
+        ereignisse_.karteLosgelassen(*this);
+}
+
+void Tischkarte::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (modus_ == Ziehmodus::Manuell && !zieht_) {
+        ereignisse_.karteDoppelgeklickt(*this);
+        return;
+    }
+    // A card that became automatic between the two clicks takes the second press
+    // as what it is for an automatic card: the start of a drag.
+    mousePressEvent(event);
+}

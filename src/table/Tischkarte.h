@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/PictureBox.h"
+
+class Tischkarte;
+
+// What a card on the table reports: the three steps of a drag and the two
+// ordinary mouse events that reach a card in manual mode.
+class Kartenereignisse {
+public:
+    virtual void karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) = 0;
+    virtual void karteGezogen(Tischkarte& karte, QPointF tischPunkt) = 0;
+    virtual void karteFallengelassen(Tischkarte& karte, QPointF tischPunkt) = 0;
+    virtual void karteLosgelassen(Tischkarte& karte) = 0;
+    virtual void karteDoppelgeklickt(Tischkarte& karte) = 0;
+
+protected:
+    ~Kartenereignisse() = default;
+};
+
+// One card picture on the table. In automatic mode a left press starts a drag at
+// once and the card sees no ordinary mouse events; in manual mode it sees press,
+// release and double-click, so that a double-click can reach it at all.
+class Tischkarte : public PictureBox {
+public:
+    enum class Ziehmodus { Manuell = 0, Automatisch = 1 };
+
+    Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch);
+
+    int nummer() const { return nummer_; }
+    Ziehmodus DragMode() const { return modus_; }
+    void setDragMode(Ziehmodus modus) { modus_ = modus; }
+    bool zieht() const { return zieht_; }
+
+    // The picture and the accessible name that goes with it: a face-down card does
+    // not give itself away to screen readers.
+    void zeigeRueckseite(const QPixmap& bild);
+    void zeigeVorderseite(const QPixmap& bild);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QPointF aufDemTisch(const QMouseEvent* event) const;
+
+    int nummer_;
+    Kartenereignisse& ereignisse_;
+    Ziehmodus modus_ = Ziehmodus::Automatisch;
+    bool zieht_ = false;
+};
