@@ -13,6 +13,10 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+namespace {
+constexpr qint64 kMaxFileSize = qint64(32) * 1024 * 1024;
+} // namespace
+
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
@@ -68,6 +72,10 @@ void RichTextBox::loadFile(const QString& path)
     }
     if (QFileInfo(path).isDir())
         throw AppError::fileAccess(path);
+    // No card text, legend, manual or reading comes near this; a file that does is
+    // not ours, and laying it out would freeze the window for minutes.
+    if (file.size() > kMaxFileSize)
+        throw AppError(AppError::FileAccess, QStringLiteral("Die Datei ist zu groß (mehr als 32 MB)"), path);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError::fileAccess(path);
@@ -80,6 +88,10 @@ void RichTextBox::loadFile(const QString& path)
         if (!result.ok)
             throw AppError::invalidFormat(path, result.error);
     } else {
+        // Text files never hold NUL bytes; a file that does is a picture, an archive
+        // or some other binary, and showing it as text would only show garbage.
+        if (bytes.contains('\0'))
+            throw AppError::invalidFormat(path, QStringLiteral("keine Textdatei"));
         QString t = ui::decodePlainText(bytes);
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
