@@ -1,0 +1,76 @@
+#include "editor/Drucken.h"
+
+#include "ui/AppError.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace legung {
+
+namespace {
+
+AppError druckerfehler()
+{
+    return {AppError::PrinterError,
+            QStringLiteral("Der Drucker hat den Auftrag nicht angenommen. Es wurde nichts gedruckt.")};
+}
+
+} // namespace
+
+double druckeinzug_twips(double druckbreiteMillimeter) { return 2.0 * druckbreiteMillimeter; }
+
+void text_drucken(QPrinter& drucker, const QString& text)
+{
+    const double druckbreiteMm = drucker.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    // Twips to printer dots directly, so the indent does not depend on the screen.
+    const double einzug = druckeinzug_twips(druckbreiteMm) / 1440.0 * drucker.logicalDpiX();
+
+    QString absaetze = text;
+    absaetze.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    absaetze.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    QTextDocument kopie;
+    kopie.setUndoRedoEnabled(false);
+    kopie.documentLayout()->setPaintDevice(&drucker);
+    kopie.setDocumentMargin(0);
+    QFont schrift(QStringLiteral("Arial"));
+    schrift.setPointSizeF(10);
+    kopie.setDefaultFont(schrift);
+    kopie.setPlainText(QLatin1Char('\n') + absaetze + QLatin1Char('\n'));
+
+    QPainter maler;
+    if (!maler.begin(&drucker) || drucker.printerState() == QPrinter::Error) {
+        drucker.abort();
+        throw druckerfehler();
+    }
+
+    const QSizeF seite(drucker.width(), drucker.height());
+    const double spalte = qMax(1.0, seite.width() - 2 * einzug);
+    kopie.setPageSize(QSizeF(spalte, seite.height()));
+
+    QAbstractTextDocumentLayout::PaintContext farben;
+    farben.palette.setColor(QPalette::Text, Qt::black);
+    const int seiten = kopie.pageCount();
+    for (int i = 0; i < seiten; ++i) {
+        if (i > 0 && (!drucker.newPage() || drucker.printerState() == QPrinter::Error)) {
+            drucker.abort();
+            maler.end();
+            throw druckerfehler();
+        }
+        // A line that starts right at the page's lower edge belongs to the next page;
+        // one dot less keeps it from being drawn (invisibly, but findable) on this one.
+        const QRectF ausschnitt(0, i * seite.height(), spalte, seite.height() - 1);
+        maler.save();
+        maler.translate(einzug, -ausschnitt.top());
+        maler.setClipRect(ausschnitt);
+        farben.clip = ausschnitt;
+        kopie.documentLayout()->draw(&maler, farben);
+        maler.restore();
+    }
+    if (!maler.end() || drucker.printerState() == QPrinter::Error)
+        throw druckerfehler();
+}
+
+} // namespace legung

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace legung {
+
+// Prints a reading's plain text on a printer already set up: an empty line, the
+// text in Arial 10 pt indented on both sides by 2 twips per millimetre of the
+// printable width, and an empty line. Works on a copy, so the caller's text and
+// formatting stay as they are. A printer that cannot start or continue the job
+// throws AppError(PrinterError); the job is then discarded.
+void text_drucken(QPrinter& drucker, const QString& text);
+
+// The indent on either side for a printable width, in twips.
+double druckeinzug_twips(double druckbreiteMillimeter);
+
+} // namespace legung

@@ -1,0 +1,207 @@
+#include "editor/Form_editor.h"
+
+#include "app/MDIForm1.h"
+#include "catalogue/Katalog.h"
+#include "catalogue/Praesets.h"
+#include "catalogue/Produkt.h"
+#include "editor/Drucken.h"
+#include "editor/Legung.h"
+#include "ui/AppError.h"
+#include "ui/ErrorReport.h"
+#include "ui/Platform.h"
+#include "ui/RichTextBox.h"
+#include "ui/Twips.h"
+#include "ui/rtf/RtfReader.h"
+#include "viewer/Form_tarotkarte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+
+namespace {
+
+QRect twipsRechteck(int links, int oben, int breite, int hoehe)
+{
+    return {twips::toPixels(links), twips::toPixels(oben), twips::toPixels(breite), twips::toPixels(hoehe)};
+}
+
+QFont arial(double punkte, bool fett)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(punkte);
+    f.setBold(fett);
+    return f;
+}
+
+// A reading is rich text: the bytes are checked before anything in the editor changes.
+QByteArray legungsdatei_lesen(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(pfad))
+            throw AppError::fileNotFound(pfad);
+        throw AppError::fileAccess(pfad);
+    }
+    if (QFileInfo(pfad).isDir())
+        throw AppError::fileAccess(pfad);
+    const QByteArray inhalt = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        throw AppError::fileAccess(pfad);
+    if (!rtf::looksLikeRtf(inhalt))
+        throw AppError::invalidFormat(pfad, QStringLiteral("keine RTF-Datei"));
+    return inhalt;
+}
+
+} // namespace
+
+Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
+{
+    setObjectName(QStringLiteral("Form_editor"));
+    setWindowTitle(QStringLiteral("Editor"));
+    setFixedSize(twips::toPixels(8640), twips::toPixels(8265));
+
+    Com_einfuegen = knopf("Com_einfuegen", QStringLiteral("KARTENTEXT EINFÜGEN"), 240, 120, 2655, 495);
+
+    Label1 = new QLabel(QStringLiteral("***Hier einfügen*** markieren"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRechteck(3000, 120, 2655, 615));
+    Label1->setFont(arial(11.25, true));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setAutoFillBackground(false);
+    QPalette rot = Label1->palette();
+    rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label1->setPalette(rot);
+
+    Com_datum = knopf("Com_datum", QStringLiteral("DATUM + ZEIT"), 5640, 120, 1455, 495);
+    Com_drucken = knopf("Com_drucken", QStringLiteral("DRUCKEN"), 7200, 120, 1215, 495);
+    Com_drucken->setToolTip(QStringLiteral("Tip: gespeicherte Legung ausdrucken ;-)"));
+
+    thema = new QLineEdit(QStringLiteral("Bitte Thema eingeben"), this);
+    thema->setObjectName(QStringLiteral("thema"));
+    thema->setGeometry(twipsRechteck(240, 720, 5295, 375));
+    thema->setFont(arial(11.25, false));
+
+    Com_thema = knopf("Com_thema", QStringLiteral("THEMA EINFÜGEN"), 5640, 720, 2775, 360);
+
+    editortext = new RichTextBox(this);
+    editortext->setObjectName(QStringLiteral("editortext"));
+    editortext->setTwipsPerUnit(1);
+    editortext->setGeometry(twipsRechteck(240, 1200, 8145, 6255));
+    editortext->setFont(arial(11.25, false));
+    editortext->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    QPalette grund = editortext->palette();
+    grund.setColor(QPalette::Base, palette().color(QPalette::Window));
+    editortext->setPalette(grund);
+    editortext->setText(QStringLiteral("Hier einfügen"));
+    editortext->setSelLength(editortext->text().size());
+    editortext->setSelFontName(QStringLiteral("Arial"));
+    editortext->setSelFontSize(11.5);
+    editortext->setSelLength(0);
+    editortext->document()->clearUndoRedoStacks(); // the starting look is not the user's edit
+
+    Com_laden = knopf("Com_laden", QStringLiteral("LEGUNG LADEN"), 240, 7560, 2655, 495);
+    Com_speichern = knopf("Com_speichern", QStringLiteral("LEGUNG SPEICHERN"), 3000, 7560, 2655, 495);
+    Command3 = knopf("Command3", QStringLiteral("BEENDEN"), 5760, 7560, 2655, 495);
+
+    verbinden(Com_einfuegen, &Form_editor::Com_einfuegen_Click);
+    verbinden(Com_datum, &Form_editor::Com_datum_Click);
+    verbinden(Com_drucken, &Form_editor::Com_drucken_Click);
+    verbinden(Com_thema, &Form_editor::Com_thema_Click);
+    verbinden(Com_laden, &Form_editor::Com_laden_Click);
+    verbinden(Com_speichern, &Form_editor::Com_speichern_Click);
+    verbinden(Command3, &Form_editor::Command3_Click);
+}
+
+QPushButton* Form_editor::knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe)
+{
+    auto* k = new QPushButton(caption, this);
+    k->setObjectName(QString::fromLatin1(name));
+    k->setGeometry(twipsRechteck(links, oben, breite, hoehe));
+    k->setFont(arial(9, true));
+    return k;
+}
+
+template <class Handler>
+void Form_editor::verbinden(QPushButton* k, Handler handler)
+{
+    connect(k, &QPushButton::clicked, this,
+            [this, handler] { ui::guarded(*haupt_.plattform().messages, [&] { (this->*handler)(); }); });
+}
+
+Qt::WindowFlags Form_editor::fensterArt()
+{
+    // A fixed-size widget alone does not stop the frame around it from being dragged
+    // larger; the fixed-size hint makes the MDI frame refuse resizing altogether.
+    return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+void Form_editor::Form_Load()
+{
+    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
+        sub->move(twips::toPixels(haupt_.breiteTwips() / 3), twips::toPixels(1200));
+    Module1::editortext_formatieren(haupt_);
+}
+
+void Form_editor::Com_einfuegen_Click() { editortext->setSelText(haupt_.fensterTarotkarte()->RTB_karte->text()); }
+
+void Form_editor::Com_thema_Click() { editortext->setSelText(QLatin1Char(' ') + thema->text()); }
+
+void Form_editor::Com_datum_Click()
+{
+    editortext->setSelText(QLatin1Char(' ') + legung::datum_zeit_text(haupt_.plattform().clock->now()));
+}
+
+void Form_editor::Command3_Click()
+{
+    const QString frage = QStringLiteral("Editor beenden?\r\n\r\nInternet - ") + QString::fromLatin1(produkt::webAdresse);
+    if (haupt_.plattform().messages->ask(QStringLiteral("Abfrage"), frage) == ui::Answer::No)
+        return;
+    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
+        sub->close();
+}
+
+void Form_editor::Com_speichern_Click() { Module1::legung_speichern(haupt_, editortext->textRTF()); }
+
+void Form_editor::Com_laden_Click()
+{
+    const QString ordner = katalog::ressourcenpfad(haupt_.anwendungsordner(), katalog::legungenOrdner());
+    QDir::setCurrent(haupt_.anwendungsordner());
+    // A loaded reading is never written back: saving stays off until the editor is opened anew.
+    Com_speichern->setEnabled(false);
+    try {
+        legung_laden(ordner);
+    } catch (const AppError& fehler) {
+        if (fehler.number() == AppError::Cancel)
+            return;
+        haupt_.plattform().messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),
+                                          fehler.description());
+    }
+}
+
+void Form_editor::legung_laden(const QString& ordner)
+{
+    const QString pfad = haupt_.plattform().files->openFileName(ordner, dateimuster());
+    editortext->setTextRTF(legungsdatei_lesen(pfad));
+    Module1::editortext_formatieren(haupt_);
+}
+
+void Form_editor::Com_drucken_Click()
+{
+    try {
+        QPrinter drucker(QPrinter::HighResolution);
+        haupt_.plattform().printers->choosePrinter(drucker);
+        legung::text_drucken(drucker, editortext->text());
+    } catch (const AppError& fehler) {
+        if (fehler.number() == AppError::Cancel)
+            return;
+        ui::reportError(*haupt_.plattform().messages, fehler);
+    }
+}

@@ -1,0 +1,81 @@
+#include "editor/Legung.h"
+
+#include "app/MDIForm1.h"
+#include "catalogue/Katalog.h"
+#include "catalogue/Produkt.h"
+#include "editor/Form_editor.h"
+#include "ui/AppError.h"
+#include "ui/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSaveFile>
+
+namespace legung {
+
+QString datum_zeit_text(const QDateTime& zeitpunkt)
+{
+    const QDate d = zeitpunkt.date();
+    const QTime t = zeitpunkt.time();
+    // Built by hand: the digits must not depend on the user's locale.
+    return QString::asprintf("%02d.%02d.%04d - %02d:%02d", d.day(), d.month(), d.year(), t.hour(), t.minute());
+}
+
+QString thema_bereinigen(const QString& thema)
+{
+    static const QString verboten = QStringLiteral("?!&%§/()*");
+    QString ergebnis = thema;
+    for (QChar& c : ergebnis) {
+        if (verboten.contains(c))
+            c = QLatin1Char(' ');
+    }
+    return ergebnis;
+}
+
+QString dateiname_bilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt)
+{
+    return QStringLiteral("legung_") + bereinigtesThema + QLatin1Char('_') + datum_zeit_text(zeitpunkt)
+           + QStringLiteral(".rtf");
+}
+
+void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        if (!QFileInfo(pfad).absoluteDir().exists())
+            throw AppError(AppError::PathNotFound, QStringLiteral("Pfad nicht gefunden"), pfad);
+        throw AppError(AppError::PermissionDenied, QStringLiteral("Zugriff verweigert"), pfad);
+    }
+    if (datei.write(inhalt) != inhalt.size() || !datei.commit())
+        throw AppError::fileAccess(pfad);
+}
+
+} // namespace legung
+
+namespace Module1 {
+
+void legung_speichern(MDIForm1& haupt, const QByteArray& rtf)
+{
+    ui::MessageBoxes& meldungen = *haupt.plattform().messages;
+    QString thema;
+    try {
+        const QDateTime jetzt = haupt.plattform().clock->now();
+        thema = legung::thema_bereinigen(haupt.fensterEditor()->thema->text());
+        const QString ordner = katalog::ressourcenpfad(haupt.anwendungsordner(), katalog::legungenOrdner());
+        // The theme is joined after the folder has become a path, so that what the
+        // user typed is never read as a separator.
+        const QString pfad = ordner + legung::dateiname_bilden(thema, jetzt);
+        if (QDir::cleanPath(QFileInfo(pfad).absolutePath()) != QDir::cleanPath(QDir(ordner).absolutePath()))
+            throw AppError::fileAccess(pfad);
+        legung::datei_schreiben(pfad, rtf + "\r\n");
+    } catch (const AppError&) {
+        meldungen.show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"), QStringLiteral("Fehler"));
+        return;
+    }
+    meldungen.show(ui::MessageBoxes::Icon::Information,
+                   QString::fromUtf8(produkt::name) + QStringLiteral(" · ") + QString::fromLatin1(produkt::webAdresse),
+                   QStringLiteral("Die Tarotlegung '") + thema + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
+}
+
+} // namespace Module1

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class MDIForm1;
+
+// Reading files: their names, built from the theme and the moment of saving, and
+// how they reach the disk. Everything but legung_speichern is free of widgets.
+namespace legung {
+
+// "dd.mm.yyyy - hh:mm" on the 24-hour clock, always 18 characters.
+QString datum_zeit_text(const QDateTime& zeitpunkt);
+
+// The theme with each of ? ! & % § / ( ) * turned into one blank; nothing else changes.
+QString thema_bereinigen(const QString& thema);
+
+// "legung_" + sanitised theme + "_" + date and time + ".rtf".
+QString dateiname_bilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt);
+
+// Writes the bytes to a temporary file beside the target and renames it over the
+// target only once it is complete, so a failed write leaves an earlier reading
+// intact. Throws AppError when anything fails.
+void datei_schreiben(const QString& pfad, const QByteArray& inhalt);
+
+} // namespace legung
+
+namespace Module1 {
+// Saves a reading under a name from the editor's theme and the current minute into
+// the folder `legungen`, and tells the user; any failure shows the box "Fehler".
+void legung_speichern(MDIForm1& haupt, const QByteArray& rtf);
+} // namespace Module1

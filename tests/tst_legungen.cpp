@@ -1,0 +1,479 @@
+// Reading files: the name built from theme and minute, the content, saving safely,
+// and loading a reading back.
+#include "app/MDIForm1.h"
+#include "catalogue/Praesets.h"
+#include "editor/Form_editor.h"
+#include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
+#include "ui/RichTextBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(VELMORA_FIXTURES "/editor/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+
+QByteArray lesen(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Form_editor* oeffnen(MDIForm1& main)
+{
+    main.editor->trigger();
+    return main.fensterEditor();
+}
+
+QStringList legungen(const TestApp& app)
+{
+    return QDir(app.path(QStringLiteral("legungen"))).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A reading with what users format: bold, italic, underline, a colour, a size,
+// a centred paragraph and characters beyond ASCII.
+void formatierteLegungSchreiben(MDIForm1& main, Form_editor* e)
+{
+    e->editortext->setText(QStringLiteral("Der Turm – plötzlich\r\nGroß und klein: 5 €\r\nMitte\r\nEnde"));
+    Module1::editortext_formatieren(main);
+    QTextCursor c(e->editortext->document());
+    auto markieren = [&](int from, int to, auto&& setzen) {
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        setzen(f);
+        c.mergeCharFormat(f);
+    };
+    markieren(0, 8, [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); });
+    markieren(11, 20, [](QTextCharFormat& f) { f.setFontItalic(true); });
+    markieren(21, 25, [](QTextCharFormat& f) { f.setFontUnderline(true); });
+    markieren(26, 29, [](QTextCharFormat& f) {
+        f.setForeground(QColor(200, 0, 0));
+        f.setFontPointSize(18);
+    });
+    QTextBlockFormat mitte;
+    mitte.setAlignment(Qt::AlignHCenter);
+    c.setPosition(42);
+    c.mergeBlockFormat(mitte);
+}
+
+// Text and every character's look, one line per run of equal formatting.
+QStringList beschreibung(const QTextDocument* doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        out << QStringLiteral("¶ align=%1 left=%2 right=%3")
+                   .arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
+                   .arg(b.blockFormat().leftMargin())
+                   .arg(b.blockFormat().rightMargin());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            const QStringList fam = f.fontFamilies().toStringList();
+            out << QStringLiteral("%1 |%2 %3 %4 b%5 i%6 u%7")
+                       .arg(fr.text(), fam.isEmpty() ? QString() : fam.first())
+                       .arg(f.fontPointSize())
+                       .arg(f.foreground().color().name())
+                       .arg(f.fontWeight() >= QFont::Bold)
+                       .arg(f.fontItalic())
+                       .arg(f.fontUnderline());
+        }
+    }
+    return out;
+}
+
+// Runs a save in a child process with a handicap the parent cannot safely take on
+// itself (a file size limit, another user); the exit code says whether the child
+// saw the "Fehler" box.
+int speichernImKindprozess(Form_editor* e, ScriptedMessages* messages, const std::function<void()>& erschweren)
+{
+    const pid_t kind = fork();
+    if (kind == 0) {
+        erschweren();
+        messages->shown.clear();
+        e->Com_speichern->click();
+        const bool fehler = messages->shown.size() == 1 && messages->shown.first().text == QLatin1String("Fehler")
+                            && messages->shown.first().title == QLatin1String("velmora")
+                            && messages->shown.first().icon == ui::MessageBoxes::Icon::None;
+        _exit(fehler ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+void alsAndererBenutzer()
+{
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(3);
+}
+
+} // namespace
+
+class TestLegungen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savesUnderANameFromThemeAndMinute_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("sanitised");
+        QTest::newRow("leer") << "" << "";
+        QTest::newRow("unverändert") << "Bitte Thema eingeben" << "Bitte Thema eingeben";
+        QTest::newRow("Beispiel") << "Beruf & Liebe?" << "Beruf   Liebe ";
+        QTest::newRow("nur die neun") << "?!&%§/()*" << "         ";
+        QTest::newRow("wiederholt") << "Ja!!! Nein!" << "Ja    Nein ";
+        QTest::newRow("Buchstaben") << "Äpfel, Öl, Übermut, Straße" << "Äpfel, Öl, Übermut, Straße";
+        QTest::newRow("Backslash und Doppelpunkt") << "a\\b: \"c\"" << "a\\b: \"c\"";
+        QTest::newRow("Blanks am Rand") << "  Rand  " << "  Rand  ";
+        QTest::newRow("nach oben") << "../x" << ".. x";
+        QTest::newRow("tief") << "../../../etc/passwd" << ".. .. .. etc passwd";
+    }
+
+    void savesUnderANameFromThemeAndMinute()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, sanitised);
+        TestApp app;
+        MDIForm1& main = app.start();
+        app.seams.clock->time = QDateTime(QDate(2020, 1, 9), QTime(14, 5, 42));
+        Form_editor* e = oeffnen(main);
+        e->thema->setText(theme);
+
+        e->Com_speichern->click();
+
+        const QString name = QStringLiteral("legung_") + sanitised + QStringLiteral("_09.01.2020 - 14:05.rtf");
+        QCOMPARE(legungen(app), QStringList{name});
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(m.icon, ui::MessageBoxes::Icon::Information);
+        QCOMPARE(m.title, QStringLiteral("Velmora 2.0 · www.velmora.example"));
+        QCOMPARE(m.text, QStringLiteral("Die Tarotlegung '") + sanitised
+                             + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
+        QCOMPARE(e->thema->text(), theme);
+        // Nothing strayed out of the folder.
+        QCOMPARE(QDir(app.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"karten", "kartens", "legungen", "texte"}));
+    }
+
+    void dateAndTimeHaveTwoDigitsEach()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        app.seams.clock->time = QDateTime(QDate(2021, 2, 3), QTime(9, 7));
+        Form_editor* e = oeffnen(main);
+        e->thema->setText(QStringLiteral("x"));
+        e->Com_speichern->click();
+        QCOMPARE(legungen(app), QStringList{"legung_x_03.02.2021 - 09:07.rtf"});
+    }
+
+    void contentIsTheEditorsRtfAndOneLineEnd()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        formatierteLegungSchreiben(main, e);
+        e->thema->setText(QStringLiteral("Inhalt"));
+        const QByteArray rtf = e->editortext->textRTF();
+
+        e->Com_speichern->click();
+
+        const QByteArray datei = lesen(app.path(QStringLiteral("legungen/legung_Inhalt_09.01.2020 - 14:05.rtf")));
+        QCOMPARE(datei, rtf + "\r\n");
+        QVERIFY(datei.startsWith("{\\rtf"));
+        for (char ch : datei)
+            QVERIFY2(static_cast<unsigned char>(ch) < 0x80, "a reading file is pure 7-bit ASCII");
+    }
+
+    // Fails while the RTF reader and writer are stubs.
+    void savedReadingLoadsBackUnchanged()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        formatierteLegungSchreiben(main, e);
+        // What a loaded reading shows: the editor's look, the user's emphasis.
+        Module1::editortext_formatieren(main);
+        const QStringList vorher = beschreibung(e->editortext->document());
+        e->thema->setText(QStringLiteral("Rund"));
+        e->Com_speichern->click();
+
+        app.seams.messages->answers.push_back(ui::Answer::Yes);
+        e->Command3->click();
+        QTRY_VERIFY(!main.hatEditor());
+        Form_editor* neu = oeffnen(main);
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_Rund_09.01.2020 - 14:05.rtf")));
+        neu->Com_laden->click();
+
+        QCOMPARE(beschreibung(neu->editortext->document()), vorher);
+        QCOMPARE(neu->editortext->text(),
+                 QStringLiteral("Der Turm – plötzlich\r\nGroß und klein: 5 €\r\nMitte\r\nEnde"));
+        QCOMPARE(app.seams.messages->shown.size(), 2); // the save's information, the question
+    }
+
+    // Readings are shared with other programs: one saved here must open elsewhere
+    // with what the user formatted.
+    void savedReadingOpensInLibreOffice()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        formatierteLegungSchreiben(main, e);
+        e->thema->setText(QStringLiteral("Austausch"));
+        e->Com_speichern->click();
+
+        QTemporaryDir profil;
+        QProcess lo;
+        lo.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil.path()).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                           QStringLiteral("--outdir"), profil.path(),
+                           app.path(QStringLiteral("legungen/legung_Austausch_09.01.2020 - 14:05.rtf"))});
+        QVERIFY(lo.waitForFinished(180000));
+        const QString html = QString::fromUtf8(
+            lesen(profil.filePath(QStringLiteral("legung_Austausch_09.01.2020 - 14:05.html"))));
+        QVERIFY2(!html.isEmpty(), lo.readAllStandardError().constData());
+        const QString ohneMarken = QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified();
+        QVERIFY2(ohneMarken.contains(QStringLiteral("Der Turm – plötzlich Groß und klein: 5 € Mitte Ende")),
+                 qPrintable(ohneMarken));
+        for (const char* muster : {"<b>Der Turm</b>", "<i>(<span[^>]*>)*plötzlich", "<u>(<span[^>]*>)*Groß",
+                                   "color=\"#c80000\"", "font-size: 18pt[^>]*>(<span[^>]*>)*und",
+                                   "color=\"#3c3c3c\"", "font-size: 12pt", "face=\"Arial", "align=\"center\""})
+            QVERIFY2(html.contains(QRegularExpression(QString::fromUtf8(muster))), muster);
+    }
+
+    void loadedReadingTakesTheEditorsLook()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        formatierteLegungSchreiben(main, e);
+        e->Com_speichern->click();
+        app.seams.files->answers.push_back(
+            app.path(QStringLiteral("legungen/legung_Bitte Thema eingeben_09.01.2020 - 14:05.rtf")));
+
+        e->Com_laden->click();
+
+        QTextCursor c(e->editortext->document());
+        for (int p : {1, 12, 22, 27, 43}) {
+            c.setPosition(p);
+            QCOMPARE(c.charFormat().fontPointSize(), 12.0);
+            QCOMPARE(c.charFormat().foreground().color(), QColor(60, 60, 60));
+        }
+        c.setPosition(1);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+        QCOMPARE(e->editortext->selLength(), 0);
+        QCOMPARE(e->editortext->selStart(), 0);
+    }
+
+    void savingTwiceInOneMinuteReplacesTheFile()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        e->thema->setText(QStringLiteral("Zweimal"));
+        app.seams.clock->time = QDateTime(QDate(2020, 1, 9), QTime(14, 5, 1));
+        e->Com_speichern->click();
+        e->editortext->setText(QStringLiteral("zweite Fassung"));
+        app.seams.clock->time = QDateTime(QDate(2020, 1, 9), QTime(14, 5, 59));
+        e->Com_speichern->click();
+
+        QCOMPARE(legungen(app), QStringList{"legung_Zweimal_09.01.2020 - 14:05.rtf"});
+        QCOMPARE(lesen(app.path(QStringLiteral("legungen/legung_Zweimal_09.01.2020 - 14:05.rtf"))),
+                 e->editortext->textRTF() + "\r\n");
+        QCOMPARE(app.seams.messages->shown.size(), 2);
+        for (const ShownMessage& m : app.seams.messages->shown)
+            QCOMPARE(m.icon, ui::MessageBoxes::Icon::Information);
+    }
+
+    void refusedSaveShowsFehler_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("removeFolder");
+        QTest::newRow("Ordner fehlt") << "Bitte Thema eingeben" << true;
+        QTest::newRow("Name zu lang") << QString(300, QLatin1Char('x')) << false;
+    }
+
+    void refusedSaveShowsFehler()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, removeFolder);
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        if (removeFolder)
+            QVERIFY(QDir(app.path(QStringLiteral("legungen"))).removeRecursively());
+        e->editortext->setText(QStringLiteral("bleibt"));
+        e->thema->setText(theme);
+
+        e->Com_speichern->click();
+
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(m.icon, ui::MessageBoxes::Icon::None);
+        QCOMPARE(m.title, QStringLiteral("velmora"));
+        QCOMPARE(m.text, QStringLiteral("Fehler"));
+        // The folder is never created behind the user's back, and nothing is left in it.
+        QCOMPARE(QFileInfo::exists(app.path(QStringLiteral("legungen"))), !removeFolder);
+        if (!removeFolder)
+            QCOMPARE(legungen(app), QStringList());
+        QCOMPARE(e->editortext->text(), QStringLiteral("bleibt"));
+        QCOMPARE(e->thema->text(), theme);
+    }
+
+    // A save that cannot finish must leave an earlier reading of the same name
+    // byte for byte as it was, and leave nothing else behind.
+    void failedSaveLeavesAnEarlierReadingIntact_data()
+    {
+        QTest::addColumn<QString>("handicap");
+        QTest::newRow("schreibgeschützter Ordner") << "readonly";
+        QTest::newRow("Platte voll beim Schreiben") << "full";
+    }
+
+    void failedSaveLeavesAnEarlierReadingIntact()
+    {
+        QFETCH(QString, handicap);
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        e->thema->setText(QStringLiteral("Wichtig"));
+        e->editortext->setText(QStringLiteral("die erste, gute Fassung"));
+        e->Com_speichern->click();
+        const QString pfad = app.path(QStringLiteral("legungen/legung_Wichtig_09.01.2020 - 14:05.rtf"));
+        const QByteArray gut = lesen(pfad);
+        QVERIFY(!gut.isEmpty());
+
+        // Far more than the size limit below, and than any buffer in between.
+        e->editortext->setText(QString(QStringLiteral("Eine sehr lange zweite Fassung. ")).repeated(20000));
+        int ergebnis = 0;
+        if (handicap == QLatin1String("readonly")) {
+            QFile::setPermissions(app.folder(), QFile::permissions(app.folder()) | QFile::ExeOther | QFile::ReadOther);
+            QFile::setPermissions(app.path(QStringLiteral("legungen")),
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+            ergebnis = speichernImKindprozess(e, app.seams.messages, alsAndererBenutzer);
+            QFile::setPermissions(app.path(QStringLiteral("legungen")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            ergebnis = speichernImKindprozess(e, app.seams.messages, [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit grenze{64 * 1024, 64 * 1024};
+                setrlimit(RLIMIT_FSIZE, &grenze);
+            });
+        }
+        QCOMPARE(ergebnis, 0);
+        QCOMPARE(lesen(pfad), gut);
+        QCOMPARE(legungen(app), QStringList{QFileInfo(pfad).fileName()});
+    }
+
+    void loadOffersTheReadingsAndDisablesSaving()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        e->editortext->setText(QStringLiteral("vorher"));
+        QDir::setCurrent(QDir::tempPath());
+        bool speichernWaehrendDesDialogs = true;
+        app.seams.files->whileOpen = [&] { speichernWaehrendDesDialogs = e->Com_speichern->isEnabled(); };
+
+        e->Com_laden->click(); // cancelled
+
+        QVERIFY(!speichernWaehrendDesDialogs);
+        QCOMPARE(app.seams.files->initialFolders, QStringList{app.folder() + "/legungen/"});
+        QCOMPARE(app.seams.files->patterns, QStringList{"*legung*.rtf"});
+        QCOMPARE(QDir::currentPath(), QDir(app.folder()).canonicalPath());
+        QVERIFY(app.seams.messages->shown.isEmpty());
+        QCOMPARE(e->editortext->text(), QStringLiteral("vorher"));
+        QVERIFY(!e->Com_speichern->isEnabled());
+    }
+
+    void loadFailureKeepsTheEditor_data()
+    {
+        QTest::addColumn<QString>("file");     // fixture copied into legungen; empty: none
+        QTest::addColumn<QString>("chosen");   // relative to the application folder
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Klartext") << "klartext-legung.rtf" << "legungen/legung_klartext.rtf"
+                                  << "Ungültiges Dateiformat (keine RTF-Datei)";
+        QTest::newRow("kaputtes RTF") << "binaer.rtf" << "legungen/legung_binaer.rtf"
+                                      << "Ungültiges Dateiformat";
+        QTest::newRow("fehlt") << "" << "legungen/legung_weg.rtf" << "Datei nicht gefunden";
+        QTest::newRow("Ordner") << "" << "legungen" << "Fehler beim Zugriff auf Pfad/Datei";
+    }
+
+    void loadFailureKeepsTheEditor()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, chosen);
+        QFETCH(QString, description);
+        TestApp app;
+        if (!file.isEmpty())
+            app.writeFile(chosen, fixture(file.toLatin1().constData()));
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        formatierteLegungSchreiben(main, e);
+        const QStringList vorher = beschreibung(e->editortext->document());
+        app.seams.files->answers.push_back(app.path(chosen));
+
+        e->Com_laden->click();
+
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
+        QCOMPARE(m.title, QStringLiteral("Fehler!"));
+        QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
+        QCOMPARE(beschreibung(e->editortext->document()), vorher);
+        QVERIFY(!e->Com_speichern->isEnabled());
+    }
+
+    void savingStaysOffUntilTheEditorIsOpenedAnew()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        e->Com_laden->click(); // cancelled
+        QVERIFY(!e->Com_speichern->isEnabled());
+
+        Form_kartenlegen* tisch = main.fensterKartenlegen();
+        tisch->Option[3]->click();
+        tisch->Com_editor->click();
+        QCOMPARE(main.fensterEditor(), e);
+        QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
+        QVERIFY(!e->Com_speichern->isEnabled());
+
+        main.editor->trigger();
+        QVERIFY(!e->Com_speichern->isEnabled());
+
+        QPointer<Form_editor> alt = e;
+        MDIForm1::rahmen(e)->close();
+        QTRY_VERIFY(alt.isNull());
+        QVERIFY(oeffnen(main)->Com_speichern->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestLegungen)
+#include "tst_legungen.moc"
