@@ -3,6 +3,7 @@
 //
 //   bench_start                       Google Benchmark, both in one run
 //   bench_start --einmal velmora|anker  one start, then exit (for /usr/bin/time -v)
+//   bench_start --warm velmora|anker    one start, then five more (for callgrind)
 #include "app/MDIForm1.h"
 #include "support/ScriptedPlatform.h"
 
@@ -49,6 +50,11 @@ void velmoraStart()
     bisRuhe(haupt);
 }
 
+// Separate functions so that callgrind can count a warm start alone:
+//   valgrind --tool=callgrind --toggle-collect='*gezaehlt*' bench_start --warm velmora
+[[gnu::noinline]] void gezaehltVelmora() { velmoraStart(); }
+[[gnu::noinline]] void gezaehltAnker() { ankerStart(); }
+
 void BM_Anker(benchmark::State& state)
 {
     for (auto _ : state)
@@ -74,6 +80,13 @@ int main(int argc, char** argv)
             ankerStart();
         else
             velmoraStart();
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--warm") == 0) {
+        const bool anker = std::strcmp(argv[2], "anker") == 0;
+        anker ? ankerStart() : velmoraStart();
+        for (int i = 0; i < 5; ++i)
+            anker ? gezaehltAnker() : gezaehltVelmora();
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -14,7 +14,6 @@
 #include "viewer/KarteZeigen.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -26,10 +25,6 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velmora 2.0"));
-    QIcon icon;
-    for (int s : {32, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/bilder/icon-%1.png").arg(s));
-    setWindowIcon(icon);
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -108,7 +103,6 @@ Fenster* MDIForm1::kindFenster(QPointer<Fenster>& merker)
     QMdiSubWindow* sub = mdiArea->addSubWindow(fenster, Fenster::fensterArt());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(fenster->windowTitle());
-    sub->setWindowIcon(windowIcon());
     sub->adjustSize();
     merker = fenster;
     // The window exists with all its controls before its load step runs; a failure

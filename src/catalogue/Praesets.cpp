@@ -6,6 +6,8 @@
 #include "ui/Twips.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QTextCursor>
+
 namespace praesets {
 const Praeset kartentext{QStringLiteral("Arial"), 12.0, QColor(90, 90, 90), 15, 15};
 const Praeset willkommen{QStringLiteral("Arial"), 14.0, QColor(100, 100, 100), 15, 15};
@@ -15,6 +17,9 @@ const Praeset anleitung{std::nullopt, std::nullopt, std::nullopt, 15, 15};
 
 void praeset_anwenden(RichTextBox& box, const Praeset& p)
 {
+    // One edit block: the document is laid out once for all attributes, not once per attribute.
+    QTextCursor block(box.document());
+    block.beginEditBlock();
     box.setSelLength(box.text().size());
     if (p.schrift)
         box.setSelFontName(*p.schrift);
@@ -25,6 +30,7 @@ void praeset_anwenden(RichTextBox& box, const Praeset& p)
     box.setSelLeftIndent(p.einzugLinks);
     box.setSelRightIndent(p.einzugRechts);
     box.setSelLength(0);
+    block.endEditBlock();
 }
 
 namespace Module1 {
