@@ -229,6 +229,18 @@ private slots:
         QCOMPARE(box.width(), 100);
     }
 
+    void replacedDocumentsAreFreed()
+    {
+        RichTextBox box;
+        const QString datei = write(QStringLiteral("frei.rtf"), fixtureRtf());
+        for (int i = 0; i < 20; ++i) {
+            box.setText(QStringLiteral("eins"));
+            box.loadFile(datei);
+            box.setTextRTF(fixtureRtf());
+        }
+        QVERIFY(box.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly).size() <= 1);
+    }
+
     void textDecoding()
     {
         QCOMPARE(ui::decodeWindows1252("\x80\x8a\x9f\xe4\xff"), QStringLiteral("€ŠŸäÿ"));

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -104,10 +105,13 @@ void RichTextBox::loadFile(const QString& path)
 
 void RichTextBox::replaceDocument(QTextDocument* doc)
 {
-    // setDocument deletes a previous document that is our child; the one the
-    // control made at construction is the control's and goes with it.
+    // setDocument deletes only the document the text control made itself; the ones
+    // this box made are its children and would pile up until the box is destroyed.
+    const QPointer<QTextDocument> old = document();
     setDocument(doc);
     setTextCursor(QTextCursor(doc));
+    if (old && old != doc && old->parent() == this)
+        delete old.data();
 }
 
 int RichTextBox::selStart() const { return textCursor().selectionStart(); }
