@@ -1,0 +1,100 @@
+// The other steps a user waits for: showing a card, choosing a pattern with its
+// legend, handing a template to the editor, and saving a reading and loading it back.
+#include "app/MDIForm1.h"
+#include "editor/Form_editor.h"
+#include "editor/Legung.h"
+#include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
+#include "ui/RichTextBox.h"
+#include "viewer/KarteZeigen.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Programm {
+    TestApp app;
+    MDIForm1* main;
+    Programm()
+    {
+        main = &app.start();
+        main->showNormal();
+        main->setGeometry(0, 0, 1700, 950);
+    }
+};
+
+Programm& programm()
+{
+    static std::unique_ptr<Programm> p = std::make_unique<Programm>();
+    return *p;
+}
+
+void BM_KarteZeigen(benchmark::State& state)
+{
+    MDIForm1& m = *programm().main;
+    int n = 0;
+    for (auto _ : state) {
+        Module1::karte_zeigen(m, n % 78 + 1);
+        ++n;
+    }
+}
+BENCHMARK(BM_KarteZeigen)->Unit(benchmark::kMillisecond);
+
+void BM_LegemusterUndLegende(benchmark::State& state)
+{
+    Form_kartenlegen* t = programm().main->fensterKartenlegen();
+    int n = 0;
+    for (auto _ : state) {
+        const int muster = n % 7 + 1;
+        t->Option[muster]->setChecked(true);
+        t->legende_laden();
+        t->legemuster_zeigen(muster);
+        ++n;
+    }
+}
+BENCHMARK(BM_LegemusterUndLegende)->Unit(benchmark::kMillisecond);
+
+void BM_EditorVorlage(benchmark::State& state)
+{
+    Form_kartenlegen* t = programm().main->fensterKartenlegen();
+    t->Option[7]->setChecked(true);
+    for (auto _ : state)
+        t->Com_editor_Click();
+}
+BENCHMARK(BM_EditorVorlage)->Unit(benchmark::kMillisecond);
+
+void BM_SpeichernUndLaden(benchmark::State& state)
+{
+    Programm& p = programm();
+    MDIForm1& m = *p.main;
+    m.fensterKartenlegen()->Option[7]->setChecked(true);
+    m.fensterKartenlegen()->Com_editor_Click();
+    RichTextBox* text = m.fensterEditor()->editortext;
+    const QString datei = p.app.path(QStringLiteral("legungen/") + legung::dateiname_bilden(
+                                         legung::thema_bereinigen(QStringLiteral("Bitte Thema eingeben")),
+                                         p.app.seams.clock->time));
+    for (auto _ : state) {
+        Module1::legung_speichern(m, text->textRTF());
+        text->loadFile(datei);
+    }
+    p.app.seams.messages->shown.clear();
+}
+BENCHMARK(BM_SpeichernUndLaden)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
