@@ -133,6 +133,21 @@ private slots:
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
     }
 
+    void frameCannotBeDraggedLarger()
+    {
+        Tisch tisch;
+        QMdiSubWindow* sub = MDIForm1::rahmen(tisch.t);
+        const QRect vorher = sub->geometry();
+        const QPoint ecke(sub->width() - 2, sub->height() - 2);
+        // The frame picks its operation from the pointer hovering over it.
+        QMouseEvent schweben(QEvent::MouseMove, ecke, sub->mapToGlobal(ecke), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(sub, &schweben);
+        QTest::mousePress(sub, Qt::LeftButton, {}, ecke);
+        QTest::mouseMove(sub, ecke + QPoint(40, 30));
+        QTest::mouseRelease(sub, Qt::LeftButton, {}, ecke + QPoint(40, 30));
+        QCOMPARE(sub->geometry(), vorher);
+    }
+
     void controlsStandAtTheirPlaces_data()
     {
         QTest::addColumn<QString>("name");

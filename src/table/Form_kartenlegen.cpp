@@ -106,8 +106,9 @@ Form_kartenlegen::~Form_kartenlegen() = default;
 
 Qt::WindowFlags Form_kartenlegen::fensterArt()
 {
+    // The fixed-size hint keeps the frame from being dragged larger than the fixed table.
     return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-           | Qt::WindowCloseButtonHint;
+           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 
 template <class Handler>
