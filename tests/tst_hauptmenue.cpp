@@ -1,6 +1,7 @@
 // The main menu's own commands: manual, about, donation, exit.
 #include "app/MDIForm1.h"
 #include "app/Willkommen.h"
+#include "editor/Form_editor.h"
 #include "support/TestApp.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
@@ -8,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTextBlock>
@@ -58,6 +60,20 @@ private slots:
         QCOMPARE(v->Picture_karte->picture().toImage(), bild);
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), active);
         QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    void editorInsertsTheManualsPlainText()
+    {
+        TestApp app;
+        app.writeFile(QStringLiteral("texte/anleitung.rtf"), kAnleitung);
+        MDIForm1& main = app.start();
+        main.anleitung->trigger();
+        main.editor->trigger();
+        Form_editor* e = main.fensterEditor();
+        e->editortext->setText(QString());
+        e->Com_einfuegen->click();
+        QCOMPARE(e->editortext->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
+        QVERIFY(formatAt(e->editortext, 0).fontWeight() != QFont::Bold);
     }
 
     void missingManualIsReportedAndTheViewerKeepsItsText()
