@@ -14,14 +14,14 @@ constexpr char16_t kHighControls[32] = {
 };
 } // namespace
 
+char16_t windows1252Char(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b); }
+
 QString decodeWindows1252(const QByteArray& bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
-    }
+    for (char c : bytes)
+        *dst++ = QChar(windows1252Char(static_cast<unsigned char>(c)));
     return out;
 }
 

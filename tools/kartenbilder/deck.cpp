@@ -1,33 +1,10 @@
 #include "deck.h"
 
+#include "catalogue/Katalog.h"
+
 #include <array>
 
 namespace deck {
-namespace {
-
-const std::array<const char*, 4> suitNames = {"Kelche", "Scheiben", "Schwerter", "Stäbe"};
-
-// The titles of the numbered cards 2..10 of each suit.
-const std::array<std::array<const char*, 9>, 4> titles = {{
-    {"Liebe", "Fülle", "Üppigkeit", "Enttäuschung", "Genuss", "Verderbnis", "Trägheit", "Freude", "Sattheit"},
-    {"Wechsel", "Arbeit", "Macht", "Quälerei", "Erfolg", "Fehlschlag", "Umsicht", "Gewinn", "Reichtum"},
-    {"Frieden", "Kummer", "Waffenruhe", "Niederlage", "Wissenschaft", "Vergeblichkeit", "Einmischung",
-     "Grausamkeit", "Untergang"},
-    {"Herrschaft", "Tugend", "Vollendung", "Streben", "Sieg", "Tapferkeit", "Schnelligkeit", "Stärke",
-     "Unterdrückung"},
-}};
-
-const std::array<const char*, 4> courtNames = {"Prinzessin", "Königin", "Prinz", "Ritter"};
-
-const std::array<const char*, 22> trumpCaptions = {
-    "0. Der Narr",      "1. Der Magier",   "2. Die Hohepriesterin", "3. Die Herrscherin", "4.. Der Herrscher",
-    "5. Der Hierophant", "6. Die Liebenden", "7. Der Wagen",         "8. Ausgleichung",    "9. Der Eremit",
-    "10. Glück",        "11. Kraft",       "12. Der Gehängte",      "13. Tod",            "14. Kunst",
-    "15. Der Teufel",   "16. Der Turm",    "17. Der Stern",         "18. Der Mond",       "19. Die Sonne",
-    "20. Das Aeon",     "21. Das Universum",
-};
-
-} // namespace
 
 Card card(int number)
 {
@@ -43,23 +20,11 @@ Card card(int number)
     return c;
 }
 
-QString caption(int number)
-{
-    const Card c = card(number);
-    if (c.trump)
-        return QString::fromUtf8(trumpCaptions[c.trumpNumber]);
-    const int s = static_cast<int>(c.suit);
-    const QString suit = QString::fromUtf8(suitNames[s]);
-    if (c.rank == 1)
-        return QStringLiteral("As der ") + suit;
-    if (c.rank >= 11)
-        return QString::fromUtf8(courtNames[c.rank - 11]) + QStringLiteral(" der ") + suit;
-    return QStringLiteral("%1 %2 (%3)").arg(c.rank).arg(suit, QString::fromUtf8(titles[s][c.rank - 2]));
-}
+QString caption(int number) { return katalog::beschriftung(number); }
 
 QString trumpName(int trumpNumber)
 {
-    const QString full = QString::fromUtf8(trumpCaptions[trumpNumber]);
+    const QString full = katalog::beschriftung(57 + trumpNumber);
     // Strip the number and its full stops ("4.. Der Herrscher" has two).
     int i = 0;
     while (i < full.size() && (full[i].isDigit() || full[i] == u'.' || full[i] == u' '))

@@ -1,16 +1,10 @@
 #include "ui/rtf/RtfCodepages.h"
 
+#include "ui/TextDecoding.h"
+
 namespace rtf::detail {
 
 namespace {
-
-// 0x80..0x9F of Windows-1252; the rest of the code page is Latin-1.
-constexpr char16_t k1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // The Symbol font from 0x20 on. Its bracket and extender pieces are given their
 // Unicode look-alikes so the text stays readable in any font.
@@ -112,7 +106,7 @@ void append1252(QString& out, QByteArrayView bytes)
     char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + start;
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        *dst++ = (u >= 0x80 && u < 0xA0) ? k1252High[u - 0x80] : char16_t(u);
+        *dst++ = ui::windows1252Char(u);
     }
 }
 
@@ -154,9 +148,9 @@ int windows1252Byte(char16_t ch)
 {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return ch;
-    for (int i = 0; i < 32; ++i)
-        if (k1252High[i] == ch && !(ch >= 0x80 && ch < 0xA0))
-            return 0x80 + i;
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (ui::windows1252Char(static_cast<unsigned char>(b)) == ch && !(ch >= 0x80 && ch < 0xA0))
+            return b;
     return -1;
 }
 
