@@ -29,10 +29,14 @@ struct Programm {
     }
 };
 
+// Made on first use and destroyed in main, while the application still exists.
+std::unique_ptr<Programm> laufendesProgramm;
+
 Programm& programm()
 {
-    static std::unique_ptr<Programm> p = std::make_unique<Programm>();
-    return *p;
+    if (!laufendesProgramm)
+        laufendesProgramm = std::make_unique<Programm>();
+    return *laufendesProgramm;
 }
 
 void BM_KarteZeigen(benchmark::State& state)
@@ -96,5 +100,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    laufendesProgramm.reset();
     return 0;
 }

@@ -5,30 +5,52 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-velmora_install_packages libbenchmark-dev time unrtf
+velmora_install_packages libbenchmark-dev time unrtf python3
 velmora_build build-bench -DVELMORA_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 
-results=$(mktemp)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for b in build-bench/bench/bench_*; do
-    [ -x "$b" ] || continue
-    "$b" --benchmark_format=csv 2>/dev/null | grep -E '^"?BM_' >> "$results" || true
+    [ -f "$b" ] && [ -x "$b" ] || continue
+    "$b" --benchmark_out_format=json --benchmark_out="$work/$(basename "$b").json" >/dev/null 2>&1 ||
+        echo "$b did not finish" >&2
 done
 
 peak() { /usr/bin/time -v build-bench/bench/bench_start --einmal "$1" 2>&1 >/dev/null |
          awk -F: '/Maximum resident/ {gsub(/ /, "", $2); print $2}'; }
-anker_kb=$(peak anker)
-velmora_kb=$(peak velmora)
+echo "$(peak anker) $(peak velmora)" > "$work/peak"
 
-echo
-echo "| Benchmark | Zeit (ms, Median der Läufe) | CPU (ms) |"
-echo "|---|---:|---:|"
-awk -F, '{ name=$1; gsub(/"/, "", name); unit=$6; gsub(/"/, "", unit);
-           f = (unit == "ns") ? 1e-6 : (unit == "us") ? 1e-3 : (unit == "s") ? 1e3 : 1;
-           printf "| %s | %.3f | %.3f |\n", name, $3 * f, $4 * f }' "$results"
-start=$(awk -F, '/BM_VelmoraStart/ {print $3}' "$results" | head -1)
-anker=$(awk -F, '/BM_Anker/ {print $3}' "$results" | head -1)
-echo
-awk -v s="$start" -v a="$anker" 'BEGIN { if (a > 0) printf "Start-up: %.2f × the bare Qt window (goal: at most 1.5 ×)\n", s / a }'
-echo "Peak memory: velmora ${velmora_kb} KB, bare Qt window ${anker_kb} KB, difference $(( (velmora_kb - anker_kb) / 1024 )) MB (goal: at most 15 MB)"
-rm -f "$results"
+python3 - "$work" <<'PY'
+import json, pathlib, sys
+work = pathlib.Path(sys.argv[1])
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+runs = {}
+print("| Benchmark | Zeit (ms) | CPU (ms) | Zähler |")
+print("|---|---:|---:|---|")
+for f in sorted(work.glob("*.json")):
+    for b in json.loads(f.read_text())["benchmarks"]:
+        k = scale[b["time_unit"]]
+        name = b["name"].split("/min_time")[0]
+        runs[name] = b["real_time"] * k
+        known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+                 "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index"}
+        counters = ", ".join(f"{c} {b[c]:,.0f}" for c in b if c not in known)
+        print(f"| {name} | {b['real_time'] * k:.3f} | {b['cpu_time'] * k:.3f} | {counters} |")
+anker, velmora = (int(x) for x in (work / "peak").read_text().split())
+print()
+if "BM_Anker" in runs:
+    print(f"Start-up: {runs['BM_VelmoraStart'] / runs['BM_Anker']:.2f} × the bare Qt window (goal: at most 1.5 ×)")
+for n in (1, 10):
+    read, html, unrtf = (runs.get(f"BM_{x}/{n}/real_time") for x in ("ReadRtf", "SetHtml", "UnrtfText"))
+    write, tohtml = (runs.get(f"BM_{x}/{n}/real_time") for x in ("WriteRtf", "ToHtml"))
+    if read and html and write and tohtml:
+        line = f"RTF {n} MB: read {read / html:.2f} × setHtml (goal ≤ 0.3), write {write / tohtml:.2f} × toHtml (goal ≤ 0.5)"
+        if unrtf:
+            line += f", read throughput {unrtf / read:.1f} × unrtf --text (goal ≥ 2)"
+        print(line)
+r1, r10 = runs.get("BM_ReadRtf/1/real_time"), runs.get("BM_ReadRtf/10/real_time")
+if r1 and r10:
+    print(f"RTF 10 MB ÷ 1 MB: read {r10 / r1:.1f} ×, write {runs['BM_WriteRtf/10/real_time'] / runs['BM_WriteRtf/1/real_time']:.1f} × (goal ≤ 11)")
+print(f"Peak memory: velmora {velmora} KB, bare Qt window {anker} KB, difference {(velmora - anker) / 1024:.1f} MB (goal: at most 15 MB)")
+PY
