@@ -20,6 +20,14 @@ void copyTree(const QString& from, const QString& to)
 }
 } // namespace
 
+QByteArray readFixture(const QString& relative)
+{
+    QFile f(QStringLiteral(VELMORA_FIXTURES "/") + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(relative));
+    return f.readAll();
+}
+
 TestApp::TestApp(bool copyData)
 {
     QDir(dir_.path()).mkpath(QStringLiteral("legungen"));

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The bytes of a file under tests/fixtures, e.g. "editor/karte-fett.rtf"; a missing one ends the test run.
+QByteArray readFixture(const QString& relative);
+
 // A temporary application folder with a copy of the built data folder, and the
 // program's main window on it with scripted platform seams.
 class TestApp {
