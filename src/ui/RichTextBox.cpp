@@ -40,12 +40,13 @@ void RichTextBox::setText(const QString& text)
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    auto* doc = new QTextDocument(this);
+    // The document's own setPlainText clears every format and lays the text out
+    // once; a new document would be laid out twice when the box takes it.
+    QTextDocument* doc = document();
     doc->setDefaultFont(font());
-    doc->setUndoRedoEnabled(false);
     doc->setPlainText(t);
-    doc->setUndoRedoEnabled(true);
-    replaceDocument(doc);
+    doc->clearUndoRedoStacks();
+    setTextCursor(QTextCursor(doc));
 }
 
 QByteArray RichTextBox::textRTF() const { return rtf::write(*document()); }
