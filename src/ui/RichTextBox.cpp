@@ -53,15 +53,28 @@ QByteArray RichTextBox::textRTF() const { return rtf::write(*document()); }
 
 void RichTextBox::setTextRTF(const QByteArray& bytes)
 {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(font());
-    doc->setUndoRedoEnabled(false);
-    const rtf::ReadResult result = rtf::read(bytes, *doc);
+    const rtf::ReadResult result = readRtfInPlace(bytes);
     if (!result.ok)
         throw AppError::invalidFormat({}, result.error);
+}
+
+rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
+{
+    // Read into the box's own document, in the reader's one edit block, so the text is
+    // laid out once; a new document would be laid out twice when the box takes it. A
+    // detached copy of the old content stands by for bytes that turn out not to be RTF.
+    QTextDocument* doc = document();
+    std::unique_ptr<QTextDocument> vorher(doc->clone());
+    const rtf::ReadResult result = rtf::read(bytes, *doc);
+    if (!result.ok) {
+        vorher->setParent(this);
+        replaceDocument(vorher.release());
+        return result;
+    }
     doc->setUndoRedoEnabled(true);
-    doc->setParent(this);
-    replaceDocument(doc.release());
+    doc->clearUndoRedoStacks();
+    setTextCursor(QTextCursor(doc));
+    return result;
 }
 
 void RichTextBox::loadFile(const QString& path)
@@ -82,26 +95,17 @@ void RichTextBox::loadFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw AppError::fileAccess(path);
 
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(font());
-    doc->setUndoRedoEnabled(false);
     if (rtf::looksLikeRtf(bytes)) {
-        const rtf::ReadResult result = rtf::read(bytes, *doc);
+        const rtf::ReadResult result = readRtfInPlace(bytes);
         if (!result.ok)
             throw AppError::invalidFormat(path, result.error);
-    } else {
-        // Text files never hold NUL bytes; a file that does is a picture, an archive
-        // or some other binary, and showing it as text would only show garbage.
-        if (bytes.contains('\0'))
-            throw AppError::invalidFormat(path, QStringLiteral("keine Textdatei"));
-        QString t = ui::decodePlainText(bytes);
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        doc->setPlainText(t);
+        return;
     }
-    doc->setUndoRedoEnabled(true);
-    doc->setParent(this);
-    replaceDocument(doc.release());
+    // Text files never hold NUL bytes; a file that does is a picture, an archive
+    // or some other binary, and showing it as text would only show garbage.
+    if (bytes.contains('\0'))
+        throw AppError::invalidFormat(path, QStringLiteral("keine Textdatei"));
+    setText(ui::decodePlainText(bytes));
 }
 
 void RichTextBox::replaceDocument(QTextDocument* doc)

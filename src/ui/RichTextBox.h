@@ -6,6 +6,10 @@
 
 class QTextDocument;
 
+namespace rtf {
+struct ReadResult;
+}
+
 // A text control holding formatted text, with the members the windows rely on:
 // plain text with CR LF paragraph ends, the whole content as RTF, file loading,
 // and a selection whose font, colour and indents can be set. Indents and the box's
@@ -59,6 +63,7 @@ public:
     std::unique_ptr<QTextDocument> selectionCopy() const;
 
 private:
+    rtf::ReadResult readRtfInPlace(const QByteArray& bytes);
     void replaceDocument(QTextDocument* doc);
     void mergeSelectionCharFormat(const QTextCharFormat& format);
     void mergeSelectionBlockFormat(const QTextBlockFormat& format);
