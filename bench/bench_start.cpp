@@ -4,6 +4,7 @@
 //   bench_start                       Google Benchmark, both in one run
 //   bench_start --einmal velmora|anker  one start, then exit (for /usr/bin/time -v)
 //   bench_start --warm velmora|anker    one start, then five more (for callgrind)
+#include "app/Anwendung.h"
 #include "app/MDIForm1.h"
 #include "support/ScriptedPlatform.h"
 
@@ -75,6 +76,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As in the program: the application's names and icon are set once per process,
+    // before any window. Both the program and the anchor run with them.
+    anwendung_einrichten();
     if (argc == 3 && std::strcmp(argv[1], "--einmal") == 0) {
         if (std::strcmp(argv[2], "anker") == 0)
             ankerStart();
