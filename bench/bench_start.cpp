@@ -25,7 +25,7 @@ namespace {
 
 void bisRuhe(QWidget& w)
 {
-    QTest::qWaitForWindowExposed(&w);
+    (void)QTest::qWaitForWindowExposed(&w);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
