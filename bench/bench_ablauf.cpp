@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
+#include "LaufendesProgramm.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -18,26 +19,9 @@
 
 namespace {
 
-struct Programm {
-    TestApp app;
-    MDIForm1* main;
-    Programm()
-    {
-        main = &app.start();
-        main->showNormal();
-        main->setGeometry(0, 0, 1700, 950);
-    }
-};
+using Programm = LaufendesProgramm;
 
-// Made on first use and destroyed in main, while the application still exists.
-std::unique_ptr<Programm> laufendesProgramm;
-
-Programm& programm()
-{
-    if (!laufendesProgramm)
-        laufendesProgramm = std::make_unique<Programm>();
-    return *laufendesProgramm;
-}
+Programm& programm() { return LaufendesProgramm::holen(); }
 
 void BM_KarteZeigen(benchmark::State& state)
 {
@@ -100,6 +84,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    laufendesProgramm.reset();
+    LaufendesProgramm::beenden();
     return 0;
 }

@@ -2,6 +2,7 @@
 // turning a card (small face, then the viewer's image and text), and one step of
 // a drag (the outline moves and only its two rectangles are repainted).
 #include "app/MDIForm1.h"
+#include "LaufendesProgramm.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
@@ -16,29 +17,9 @@
 
 namespace {
 
-struct Programm {
-    TestApp app;
-    MDIForm1* main;
-    Form_kartenlegen* tisch;
-    Programm()
-    {
-        main = &app.start();
-        main->showNormal();
-        main->setGeometry(0, 0, 1700, 950);
-        tisch = main->fensterKartenlegen();
-        QTest::qWaitForWindowExposed(tisch);
-    }
-};
+using Programm = LaufendesProgramm;
 
-// Made on first use and destroyed in main, while the application still exists.
-std::unique_ptr<Programm> laufendesProgramm;
-
-Programm& programm()
-{
-    if (!laufendesProgramm)
-        laufendesProgramm = std::make_unique<Programm>();
-    return *laufendesProgramm;
-}
+Programm& programm() { return LaufendesProgramm::holen(); }
 
 void BM_Mischen(benchmark::State& state)
 {
@@ -113,6 +94,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    laufendesProgramm.reset();
+    LaufendesProgramm::beenden();
     return 0;
 }
