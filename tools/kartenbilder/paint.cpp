@@ -64,12 +64,16 @@ void outlinedText(QPainter& p, const QRectF& box, const QString& text, QFont fon
     p.restore();
 }
 
-QPainterPath star(int points, double outer, double inner, double rotationDeg)
+namespace {
+// A closed path through `corners` points spaced evenly round the centre, the i-th
+// at radius radiusOf(i): a star alternates two radii, a polygon keeps one.
+template <class Radius>
+QPainterPath aroundCentre(int corners, double rotationDeg, Radius radiusOf)
 {
     QPainterPath path;
-    for (int i = 0; i < points * 2; ++i) {
-        const double a = qDegreesToRadians(rotationDeg + i * 180.0 / points);
-        const double r = (i % 2 == 0) ? outer : inner;
+    for (int i = 0; i < corners; ++i) {
+        const double a = qDegreesToRadians(rotationDeg + i * 360.0 / corners);
+        const double r = radiusOf(i);
         const QPointF pt(r * std::cos(a), r * std::sin(a));
         if (i == 0)
             path.moveTo(pt);
@@ -79,20 +83,16 @@ QPainterPath star(int points, double outer, double inner, double rotationDeg)
     path.closeSubpath();
     return path;
 }
+} // namespace
+
+QPainterPath star(int points, double outer, double inner, double rotationDeg)
+{
+    return aroundCentre(points * 2, rotationDeg, [&](int i) { return i % 2 == 0 ? outer : inner; });
+}
 
 QPainterPath regularPolygon(int corners, double radius, double rotationDeg)
 {
-    QPainterPath path;
-    for (int i = 0; i < corners; ++i) {
-        const double a = qDegreesToRadians(rotationDeg + i * 360.0 / corners);
-        const QPointF pt(radius * std::cos(a), radius * std::sin(a));
-        if (i == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    path.closeSubpath();
-    return path;
+    return aroundCentre(corners, rotationDeg, [&](int) { return radius; });
 }
 
 void shape(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& edge, double edgeWidth)
