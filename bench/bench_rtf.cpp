@@ -1,7 +1,7 @@
 // Speed of the RTF reader and writer on documents of 1 MB and 10 MB (40,000 formatted runs
 // per MB), next to QTextDocument's own HTML import/export and unrtf on the same content.
-#include "ui/rtf/RtfReader.h"
-#include "ui/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 

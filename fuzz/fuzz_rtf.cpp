@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the RTF reader, then writes what was read and reads that back:
 // neither direction may crash, hang or leak, whatever the bytes are.
-#include "ui/rtf/RtfReader.h"
-#include "ui/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

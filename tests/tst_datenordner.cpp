@@ -1,8 +1,8 @@
 // Reads the assembled data folder through the program's own loading code, so
 // that a card text, legend, caption or template the program would show wrongly
 // (or not at all) fails here rather than in front of a user.
-#include "ui/TextDecoding.h"
-#include "ui/rtf/RtfReader.h"
+#include "rtf/TextDecoding.h"
+#include "rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ struct Loaded {
 Loaded loadText(const QByteArray& bytes)
 {
     if (!rtf::looksLikeRtf(bytes)) {
-        QString t = ui::decodePlainText(bytes);
+        QString t = rtf::decodePlainText(bytes);
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         return {true, {}, t};
@@ -290,7 +290,7 @@ void TstDatenordner::patternCaption()
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), 1);
     QCOMPARE(bytes.count('\r'), 1);
-    QCOMPARE(ui::decodeWindows1252(bytes.chopped(2)), name);
+    QCOMPARE(rtf::decodeWindows1252(bytes.chopped(2)), name);
     // The button is 161 pixels wide.
     QVERIFY(name.size() <= 20);
 }

@@ -2,7 +2,7 @@
 #include "catalogue/Praesets.h"
 #include "ui/AppError.h"
 #include "ui/RichTextBox.h"
-#include "ui/TextDecoding.h"
+#include "rtf/TextDecoding.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,10 +243,10 @@ private slots:
 
     void textDecoding()
     {
-        QCOMPARE(ui::decodeWindows1252("\x80\x8a\x9f\xe4\xff"), QStringLiteral("€ŠŸäÿ"));
-        QCOMPARE(ui::decodePlainText("\xef\xbb\xbf" "abc"), QStringLiteral("abc"));
-        QCOMPARE(ui::decodePlainText("\xc3\xa4"), QStringLiteral("ä"));
-        QCOMPARE(ui::decodePlainText("\xc3"), QStringLiteral("Ã"));
+        QCOMPARE(rtf::decodeWindows1252("\x80\x8a\x9f\xe4\xff"), QStringLiteral("€ŠŸäÿ"));
+        QCOMPARE(rtf::decodePlainText("\xef\xbb\xbf" "abc"), QStringLiteral("abc"));
+        QCOMPARE(rtf::decodePlainText("\xc3\xa4"), QStringLiteral("ä"));
+        QCOMPARE(rtf::decodePlainText("\xc3"), QStringLiteral("Ã"));
     }
 };
 

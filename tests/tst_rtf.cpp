@@ -1,7 +1,7 @@
 // The RTF reader and writer: what we write comes back the same, what WordPad, Word and
 // LibreOffice write comes in with its text and formatting, and no input can break the reader.
-#include "ui/rtf/RtfReader.h"
-#include "ui/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QBuffer>
 #include <QFile>

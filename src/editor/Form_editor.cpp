@@ -11,7 +11,7 @@
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 #include "ui/Twips.h"
-#include "ui/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 #include "viewer/Form_tarotkarte.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "table/Textzeilen.h"
 
-#include "ui/TextDecoding.h"
+#include "rtf/TextDecoding.h"
 
 namespace legemuster {
 
@@ -13,7 +13,7 @@ QStringList textzeilen(const QByteArray& inhalt)
         qsizetype i = anfang;
         while (i < ende && inhalt[i] != '\r' && inhalt[i] != '\n')
             ++i;
-        zeilen.append(ui::decodeWindows1252(inhalt.mid(anfang, i - anfang)));
+        zeilen.append(rtf::decodeWindows1252(inhalt.mid(anfang, i - anfang)));
         if (i < ende && inhalt[i] == '\r') {
             ++i;
             if (i < ende && inhalt[i] == '\n')

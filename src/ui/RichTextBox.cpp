@@ -1,10 +1,10 @@
 #include "ui/RichTextBox.h"
 
 #include "ui/AppError.h"
-#include "ui/TextDecoding.h"
+#include "rtf/TextDecoding.h"
 #include "ui/Twips.h"
-#include "ui/rtf/RtfReader.h"
-#include "ui/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +105,7 @@ void RichTextBox::loadFile(const QString& path)
     // or some other binary, and showing it as text would only show garbage.
     if (bytes.contains('\0'))
         throw AppError::invalidFormat(path, QStringLiteral("keine Textdatei"));
-    setText(ui::decodePlainText(bytes));
+    setText(rtf::decodePlainText(bytes));
 }
 
 void RichTextBox::replaceDocument(QTextDocument* doc)

@@ -1,7 +1,7 @@
-#include "ui/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 
-#include "ui/rtf/RtfCodepages.h"
-#include "ui/rtf/RtfKeywords.h"
+#include "rtf/RtfCodepages.h"
+#include "rtf/RtfKeywords.h"
 
 #include <QColor>
 #include <QHash>

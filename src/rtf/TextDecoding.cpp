@@ -1,8 +1,8 @@
-#include "ui/TextDecoding.h"
+#include "rtf/TextDecoding.h"
 
 #include <QStringDecoder>
 
-namespace ui {
+namespace rtf {
 
 namespace {
 // 0x80..0x9F differ from Latin-1; the five holes map to themselves as Windows does.
@@ -37,4 +37,4 @@ QString decodePlainText(const QByteArray& bytes)
     return decodeWindows1252(bytes);
 }
 
-} // namespace ui
+} // namespace rtf

@@ -1,6 +1,6 @@
-#include "ui/rtf/RtfWriter.h"
+#include "rtf/RtfWriter.h"
 
-#include "ui/rtf/RtfCodepages.h"
+#include "rtf/RtfCodepages.h"
 
 #include <QBuffer>
 #include <QHash>

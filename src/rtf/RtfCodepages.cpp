@@ -1,6 +1,6 @@
-#include "ui/rtf/RtfCodepages.h"
+#include "rtf/RtfCodepages.h"
 
-#include "ui/TextDecoding.h"
+#include "rtf/TextDecoding.h"
 
 namespace rtf::detail {
 
@@ -106,7 +106,7 @@ void append1252(QString& out, QByteArrayView bytes)
     char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + start;
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        *dst++ = ui::windows1252Char(u);
+        *dst++ = rtf::windows1252Char(u);
     }
 }
 
@@ -149,7 +149,7 @@ int windows1252Byte(char16_t ch)
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return ch;
     for (int b = 0x80; b < 0xA0; ++b)
-        if (ui::windows1252Char(static_cast<unsigned char>(b)) == ch && !(ch >= 0x80 && ch < 0xA0))
+        if (rtf::windows1252Char(static_cast<unsigned char>(b)) == ch && !(ch >= 0x80 && ch < 0xA0))
             return b;
     return -1;
 }

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace ui {
+namespace rtf {
 
 // Windows-1252, the code page of the data files written on the old platform.
 QString decodeWindows1252(const QByteArray& bytes);
@@ -13,4 +13,4 @@ char16_t windows1252Char(unsigned char b);
 // Plain text files: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
 QString decodePlainText(const QByteArray& bytes);
 
-} // namespace ui
+} // namespace rtf
