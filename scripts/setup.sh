@@ -32,3 +32,11 @@ velmora_build() {
     fi
     cmake --build "$dir" -j "$(nproc)"
 }
+
+# The user's data folder by the XDG base directory rules; the installed program lives
+# in its sub-folder velmora (see install/CMakeLists.txt).
+velmora_datenordner() {
+    local d=${XDG_DATA_HOME:-}
+    [[ $d == /* ]] || d=$HOME/.local/share
+    printf '%s\n' "$d"
+}
