@@ -46,5 +46,7 @@ rm -rf "$zwischen"
 if [ $((kopiert + vorhanden)) -gt 0 ]; then
     rest=""
     [ "$vorhanden" -eq 0 ] || rest=" ($vorhanden mit einem Namen, den es dort schon gab, blieben unberührt)"
-    echo "Velmora: $kopiert alte Legungen aus „$quelle“ nach „$legungen“ kopiert$rest."
+    wort="alte Legungen"
+    [ "$kopiert" -ne 1 ] || wort="alte Legung"
+    echo "Velmora: $kopiert $wort aus „$quelle“ nach „$legungen“ kopiert$rest."
 fi

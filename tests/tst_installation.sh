@@ -152,7 +152,7 @@ printf 'E\r\n' > "$alt/legung_e.rtf"
 VELMORA_ALTE_LEGUNGEN=$alt installiere "$p" || schlecht "second install failed"
 pruefe "deleted reading not brought back" test ! -e "$p/legungen/legung_a_01.01.2020 - 10:00.rtf"
 pruefe "later reading copied" cmp "$alt/legung_e.rtf" "$p/legungen/legung_e.rtf"
-pruefe "second line counts only the new one" grep -qF "Velmora: 1 alte Legungen aus" "$ausgabe"
+pruefe "second line counts only the new one" grep -qF "Velmora: 1 alte Legung aus" "$ausgabe"
 VELMORA_ALTE_LEGUNGEN=$alt installiere "$p" || schlecht "third install failed"
 [ -z "$(grep '^Velmora:' "$ausgabe")" ] || schlecht "nothing new, yet a carry-over line"
 
