@@ -9,7 +9,7 @@ if(NOT IS_ABSOLUTE "${_xdg}")
   set(_xdg "$ENV{HOME}/.local/share")
 endif()
 
-# Every size the card generator drew, plus the drawing that scales.
+# Every size the card generator drew.
 file(GLOB _icons "${VELMORA_GENERATED_DIR}/icon-*.png")
 foreach(_icon IN LISTS _icons)
   if(NOT _icon MATCHES "/icon-([0-9]+)\\.png$")
@@ -19,10 +19,6 @@ foreach(_icon IN LISTS _icons)
   file(INSTALL DESTINATION "${_xdg}/icons/hicolor/${_groesse}x${_groesse}/apps" TYPE FILE MESSAGE_LAZY
        RENAME "${VELMORA_ID}.png" FILES "${_icon}")
 endforeach()
-if(EXISTS "${VELMORA_GENERATED_DIR}/icon.svg")
-  file(INSTALL DESTINATION "${_xdg}/icons/hicolor/scalable/apps" TYPE FILE MESSAGE_LAZY
-       RENAME "${VELMORA_ID}.svg" FILES "${VELMORA_GENERATED_DIR}/icon.svg")
-endif()
 
 file(INSTALL DESTINATION "${_xdg}/metainfo" TYPE FILE MESSAGE_LAZY FILES "${VELMORA_METAINFO}")
 

@@ -12,7 +12,7 @@ anwendung=${anwendung%/}
 id=example.velmora.Velmora
 
 rm -f "$daten/applications/$id.desktop" "$daten/metainfo/$id.metainfo.xml" \
-      "$daten"/icons/hicolor/*/apps/"$id".png "$daten"/icons/hicolor/*/apps/"$id".svg
+      "$daten"/icons/hicolor/*/apps/"$id".png
 
 # Only a folder that holds Velmora loses its sub-folders, so that a wrong argument
 # cannot cost anyone a folder called texte or karten.

@@ -66,6 +66,9 @@ for bild in "$build"/generated/icon-*.png; do
     g=$(basename "$bild" .png); g=${g#icon-}
     [[ $g =~ ^[0-9]+$ ]] || continue
     pruefe "icon ${g}px" cmp "$bild" "$XDG_DATA_HOME/icons/hicolor/${g}x${g}/apps/$id.png"
+    # The theme folder has to match the picture: width and height from the PNG header.
+    masse=$(od -An -tu1 -j16 -N8 "$bild" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$masse" = "${g}x${g}" ] || schlecht "icon-$g.png is $masse"
     n=$((n + 1))
 done
 for g in 32 64 128 256; do
