@@ -8,7 +8,19 @@ cd "$(dirname "$0")/.."
 velmora_install_packages
 velmora_build build
 anwendung=$(velmora_datenordner)/velmora
-[ -x "$anwendung/velmora" ] || echo "Velmora 2.0 wird installiert: $anwendung"
-# Only what the install has to say itself stays: the list of copied files does not.
-cmake --install build --prefix "$anwendung" | { grep -v '^-- ' || true; }
+neu=true
+[ -x "$anwendung/velmora" ] && neu=false
+# Only what the install has to say itself is shown, not the list of copied files; a
+# refusal of ours already says why in German, so CMake's own trace goes with it.
+if ! ausgabe=$(cmake --install build --prefix "$anwendung" 2>&1); then
+    if grep -q '^Velmora wird nicht installiert' <<<"$ausgabe"; then
+        sed -e '/^CMake Error/,$d' -e '/^-- /d' <<<"$ausgabe" >&2
+    else
+        printf '%s\n' "$ausgabe" >&2
+    fi
+    exit 1
+fi
+zeilen=$(grep -v '^-- ' <<<"$ausgabe" || true)
+[ -z "$zeilen" ] || printf '%s\n' "$zeilen"
+! $neu || echo "Velmora 2.0 ist installiert: $anwendung (im Startmenü „Velmora 2.0“)"
 exec "$anwendung/velmora" "$@"
