@@ -241,6 +241,18 @@ pruefe "half copy replaced by the whole" cmp "$alt/legung_9.rtf" "$p/legungen/le
 pruefe "reading untouched" cmp "$fallordner/legung" "$p/legungen/legung_meine.rtf"
 
 # ---------------------------------------------------------------------------------
+# Uninstalling where no Velmora is removes nothing of what lies there.
+neuer_fall entfernen-fremd
+fremd=$fallordner/projekt
+mkdir -p "$fremd/texte" "$fremd/karten"
+printf 'meins' > "$fremd/texte/brief.txt"
+vorher=$(abbild "$fallordner")
+bash "$quelle/scripts/uninstall.sh" "$fremd" > "$ausgabe" 2>&1 || schlecht "uninstall failed"
+pruefe "says Velmora is not there" grep -q "ist Velmora 2.0 nicht installiert" "$ausgabe"
+[ "$(abbild "$fallordner")" = "$vorher" ] || schlecht "uninstall touched a foreign folder"
+bash "$quelle/scripts/uninstall.sh" > "$ausgabe" 2>&1 || schlecht "uninstall without an install failed"
+
+# ---------------------------------------------------------------------------------
 # Two users: each gets the folder run.sh picks from their own HOME.
 neuer_fall zwei-benutzer
 unset XDG_DATA_HOME
