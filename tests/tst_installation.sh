@@ -102,12 +102,10 @@ installiere "$p" || schlecht "third install failed"
 # The whole folder moved elsewhere still finds its data; so does a start from any
 # folder (the menu starts programs in HOME). The window class is the entry's.
 mv "$p" "$fallordner/woanders"
-ergebnis=$(cd / && xvfb-run -a -s '-screen 0 1600x1000x24' bash "$quelle/tests/support/fenster.sh" \
-           "$fallordner/woanders/velmora" 2>/dev/null)
+ergebnis=$(cd / && bash "$quelle/tests/support/fenster.sh" "$fallordner/woanders/velmora" 2>&1)
 [ "$ergebnis" = "Velmora 2.0|velmora" ] || schlecht "moved program: window and class '$ergebnis'"
 mv "$fallordner/woanders/texte" "$fallordner/woanders/texte.weg"
-ergebnis=$(cd / && xvfb-run -a -s '-screen 0 1600x1000x24' bash "$quelle/tests/support/fenster.sh" \
-           "$fallordner/woanders/velmora" 2>/dev/null)
+ergebnis=$(cd / && bash "$quelle/tests/support/fenster.sh" "$fallordner/woanders/velmora" 2>&1)
 [ "$ergebnis" = "Meldung" ] || schlecht "without its texts the program should report it, got '$ergebnis'"
 mv "$fallordner/woanders/texte.weg" "$fallordner/woanders/texte"
 mv "$fallordner/woanders" "$p"
@@ -225,7 +223,8 @@ printf '{\\rtf1 meine}\r\n' > "$p/legungen/legung_meine.rtf"
 cp -p "$p/legungen/legung_meine.rtf" "$fallordner/legung"
 export VELMORA_ALTE_LEGUNGEN=$alt
 for t in 0.02 0.05 0.1 0.2; do
-    (timeout -s KILL $t cmake --install "$build" --prefix "$p") >/dev/null 2>&1
+    # Its own shell reports the killing, into the void rather than into the test's log.
+    bash -c 'timeout -s KILL "$0" cmake --install "$1" --prefix "$2"; true' $t "$build" "$p" >/dev/null 2>&1
     pruefe "reading untouched after kill at $t s" cmp "$fallordner/legung" "$p/legungen/legung_meine.rtf"
 done
 installiere "$p" || schlecht "install after kills failed: $(cat "$ausgabe")"

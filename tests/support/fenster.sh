@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Starts a program under the running X server and says what it showed, for the
+# Starts a program on a virtual X server of its own and says what it showed, for the
 # install test:   fenster.sh <program>
 #   "<title>|<window class>" of its main window once that is up and no message came,
-#   "Meldung" when it showed a message box instead, "nichts" after a minute without either.
+#   "Meldung" when it showed a message box instead, "nichts" after a minute without
+#   either (followed by what the program wrote, for the test's log).
 programm=$1
-QT_QPA_PLATFORM=xcb "$programm" >/dev/null 2>&1 &
+protokoll=$(mktemp)
+nummer=$(mktemp)
+pid=""
+trap 'kill $pid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$protokoll" "$nummer"' EXIT
+
+# The server picks a free display itself and names it once it is ready, so that
+# tests and other programs starting servers at the same time cannot collide.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$nummer" 2>/dev/null &
+xpid=$!
+for _ in $(seq 120); do
+    [ -s "$nummer" ] && break
+    sleep 0.25
+done
+[ -s "$nummer" ] || { echo "Xvfb did not start"; exit 0; }
+export DISPLAY=:$(head -n1 "$nummer")
+
+QT_QPA_PLATFORM=xcb "$programm" >"$protokoll" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 fenster() { xwininfo -root -children | grep -F '("velmora" "velmora")'; }
 meldung() { fenster | grep -vF '"Velmora 2.0":' | grep -q .; }
@@ -21,6 +37,10 @@ for _ in $(seq 240); do
         fenster | grep -F '"Velmora 2.0":' | sed -E 's/.*"(Velmora 2.0)": \("[^"]*" "([^"]*)"\).*/\1|\2/'
         exit 0
     fi
+    kill -0 $pid 2>/dev/null || break
     sleep 0.25
 done
 echo nichts
+kill -0 $pid 2>/dev/null || { wait $pid; echo "program ended with $?"; }
+xwininfo -root -children
+cat "$protokoll"
