@@ -85,6 +85,7 @@ Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
 
     thema = new QLineEdit(QStringLiteral("Bitte Thema eingeben"), this);
     thema->setObjectName(QStringLiteral("thema"));
+    thema->setAccessibleName(QStringLiteral("Thema"));
     thema->setGeometry(twipsRechteck(240, 720, 5295, 375));
     thema->setFont(arial(11.25, false));
 
@@ -92,6 +93,7 @@ Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
 
     editortext = new RichTextBox(this);
     editortext->setObjectName(QStringLiteral("editortext"));
+    editortext->setAccessibleName(QStringLiteral("Legung"));
     editortext->setTwipsPerUnit(1);
     editortext->setGeometry(twipsRechteck(240, 1200, 8145, 6255));
     editortext->setFont(arial(11.25, false));

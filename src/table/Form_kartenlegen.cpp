@@ -98,12 +98,14 @@ Form_kartenlegen::Form_kartenlegen(MDIForm1& haupt) : haupt_(haupt)
     setAutoFillBackground(true);
 
     // Creation order is stacking order: the patterns beneath, then the cards from
-    // the bottom up, then the two group frames over everything.
+    // the bottom up, then the two group frames over everything. It is also the Tab
+    // order, and there the deck comes after the legend: the legend's frame is made
+    // before the cards and raised above them afterwards.
     musterAnlegen();
-    kartenAnlegen();
     legendeAnlegen();
+    kartenAnlegen();
+    Frame1->raise();
     auswahlAnlegen();
-    deckInDieTabfolge();
     ziehen_ = std::make_unique<KartenZiehen>(*this);
     fokusrahmen_ = new Fokusrahmen(this);
 }
@@ -155,6 +157,8 @@ void Form_kartenlegen::kartenAnlegen()
         anlegen(n);
     for (int n = 78; n >= 75; --n)
         anlegen(n);
+    // The deck is one stop in the Tab order: only the card whose turn it is takes the Tab focus.
+    Pic[tabKarte_]->setFocusPolicy(Qt::TabFocus);
 
     // The grid they stand in until the first scatter.
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
@@ -169,22 +173,6 @@ void Form_kartenlegen::kartenAnlegen()
         }
         Pic[n]->moveTwips(240 + 840 * spalte, 360 + 720 * zeile);
     }
-}
-
-// The deck is one stop between the legend and the pattern buttons: the cards stand
-// there in the chain, and only the one whose turn it is takes the Tab focus.
-void Form_kartenlegen::deckInDieTabfolge()
-{
-    QWidget* davor = legende;
-    const auto einreihen = [&](int n) {
-        setTabOrder(davor, Pic[n]);
-        davor = Pic[n];
-    };
-    for (int n = 75; n <= 78; ++n)
-        einreihen(n);
-    for (int n = 74; n >= 1; --n)
-        einreihen(n);
-    Pic[tabKarte_]->setFocusPolicy(Qt::TabFocus);
 }
 
 void Form_kartenlegen::legendeAnlegen()

@@ -87,7 +87,6 @@ public:
 
 private:
     void kartenAnlegen();
-    void deckInDieTabfolge();
     void musterAnlegen();
     void legendeAnlegen();
     void auswahlAnlegen();
