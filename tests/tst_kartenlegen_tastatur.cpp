@@ -97,13 +97,14 @@ struct Tisch {
     QPointF ort(int n) const { return {t->Pic[n]->leftTwips(), t->Pic[n]->topTwips()}; }
     QString pfad(const QString& rel) const { return app.path(rel); }
     bool zeigtRueckseite(int n) const { return bild(t->Pic[n]->picture()) == bild(pfad("kartens/rueckseite.gif")); }
-    QList<int> stapel() const
+    // The cards from the bottom of the stack to its top.
+    QList<Tischkarte*> stapel() const { return t->findChildren<Tischkarte*>(QString(), Qt::FindDirectChildrenOnly); }
+    // Card n alone at a place of the table, with the keyboard focus on it.
+    void alleinMitFokus(int n, double links, double oben)
     {
-        QList<int> s;
-        for (QObject* o : t->children())
-            if (auto* k = dynamic_cast<Tischkarte*>(o))
-                s << k->nummer();
-        return s;
+        aufraeumen();
+        t->Pic[n]->moveTwips(links, oben);
+        fokusAuf(n);
     }
 };
 
@@ -277,9 +278,7 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
-        tisch.aufraeumen();
-        t->Pic[61]->moveTwips(3000, 2000);
-        tisch.fokusAuf(61);
+        tisch.alleinMitFokus(61, 3000, 2000);
         const QString textVorher = viewer->RTB_karte->text();
         QCOMPARE(name(t->Pic[61]), QStringLiteral("Verdeckte Karte"));
 
@@ -302,9 +301,7 @@ private slots:
         Tisch tisch([](TestApp& app) { app.removeFile("kartens/karte10.gif"); });
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
-        tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        tisch.fokusAuf(10);
+        tisch.alleinMitFokus(10, 1500, 1500);
         const QString text = viewer->RTB_karte->text();
         Tisch::taste(Qt::Key_Return);
         QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
@@ -347,10 +344,9 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         tisch.waehlen(muster);
         QCOMPARE(t->ausgewaehltesLegemuster(), muster);
-        tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        tisch.fokusAuf(10);
+        tisch.alleinMitFokus(10, 1500, 1500);
         gemeldet.clear();
+        const QList<Tischkarte*> stapel = tisch.stapel();
 
         Tisch::taste(Qt::Key_0 + ziffer);
         if (rahmen) {
@@ -368,10 +364,6 @@ private slots:
         for (int n = 1; n <= 78; ++n)
             QCOMPARE(t->Pic[n]->DragMode(), Modus::Automatisch);
         QVERIFY(tisch.zeigtRueckseite(10));
-        QList<int> stapel;
-        for (int n = 1; n <= 74; ++n)
-            stapel << n;
-        stapel << 78 << 77 << 76 << 75;
         QCOMPARE(tisch.stapel(), stapel);
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
     }
@@ -423,9 +415,7 @@ private slots:
         QFETCH(QPointF, nach);
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
-        tisch.aufraeumen();
-        t->Pic[10]->moveTwips(von.x(), von.y());
-        tisch.fokusAuf(10);
+        tisch.alleinMitFokus(10, von.x(), von.y());
         Tisch::taste(key, Qt::ShiftModifier);
         QCOMPARE(tisch.ort(10), nach);
         QCOMPARE(tisch.fokus(), t->Pic[10]);
@@ -439,9 +429,7 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.waehlen(1);
-        tisch.aufraeumen();
-        t->Pic[7]->moveTwips(1500, 1500);
-        tisch.fokusAuf(7);
+        tisch.alleinMitFokus(7, 1500, 1500);
         QCOMPARE(name(t->Pic[7]), QStringLiteral("Verdeckte Karte"));
         QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
         QVERIFY(QAccessible::queryAccessibleInterface(t->Pic[7])->state().focused);
