@@ -444,8 +444,11 @@ void Form_kartenlegen::lage_melden(int n)
 
 void Form_kartenlegen::lagen_melden()
 {
-    for (int k = 1; k <= legemuster::positionen; ++k)
-        pos[k]->setAccessibleName(QStringLiteral("Position ") + num[k]->text());
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        const QString name = QStringLiteral("Position ") + num[k]->text();
+        if (pos[k]->accessibleName() != name)
+            pos[k]->setAccessibleName(name);
+    }
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
         lage_melden(n);
 }
