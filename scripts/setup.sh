@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 VELMORA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins libgif-dev
-                  fonts-liberation2 fonts-dejavu-core poppler-utils)
+                  fonts-liberation2 fonts-dejavu-core poppler-utils
+                  qt6-base-private-dev)
 
 velmora_install_packages() {
     local missing=()

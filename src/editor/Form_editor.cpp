@@ -73,6 +73,7 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
 
     thema = new QLineEdit(QStringLiteral("Bitte Thema eingeben"), this);
     thema->setObjectName(QStringLiteral("thema"));
+    thema->setAccessibleName(QStringLiteral("Thema"));
     thema->setGeometry(rectToPixels(240, 720, 5295, 375));
     thema->setFont(arial(11.25, false));
 
@@ -80,6 +81,7 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
 
     editortext = new RichTextBox(this);
     editortext->setObjectName(QStringLiteral("editortext"));
+    editortext->setAccessibleName(QStringLiteral("Legung"));
     editortext->setTwipsPerUnit(1);
     editortext->setGeometry(rectToPixels(240, 1200, 8145, 6255));
     editortext->setFont(arial(11.25, false));

@@ -1,6 +1,8 @@
 #include "table/Form_kartenlegen.h"
 
 #include "catalogue/Katalog.h"
+#include "table/Fokusrahmen.h"
+#include "table/Kartenfolge.h"
 #include "table/KartenZiehen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
@@ -16,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -92,12 +96,16 @@ Form_kartenlegen::Form_kartenlegen(QString anwendungsordner, ui::Platform& platt
     setAutoFillBackground(true);
 
     // Creation order is stacking order: the patterns beneath, then the cards from
-    // the bottom up, then the two group frames over everything.
+    // the bottom up, then the two group frames over everything. It is also the Tab
+    // order, and there the deck comes after the legend: the legend's frame is made
+    // before the cards and raised above them afterwards.
     musterAnlegen();
-    kartenAnlegen();
     legendeAnlegen();
+    kartenAnlegen();
+    Frame1->raise();
     auswahlAnlegen();
     ziehen_ = std::make_unique<KartenZiehen>(*this);
+    fokusrahmen_ = new Fokusrahmen(this);
 }
 
 Form_kartenlegen::~Form_kartenlegen() = default;
@@ -126,6 +134,7 @@ void Form_kartenlegen::musterAnlegen()
         const legemuster::Platz platz = legemuster::platz(k);
         pos[k] = new Positionsrahmen(this);
         pos[k]->setObjectName(QStringLiteral("pos%1").arg(k));
+        pos[k]->setAccessibleName(QStringLiteral("Position %1").arg(k));
         platzieren(pos[k], platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe);
     }
     for (int k = 1; k <= legemuster::positionen; ++k) {
@@ -151,6 +160,8 @@ void Form_kartenlegen::kartenAnlegen()
         anlegen(n);
     for (int n = 78; n >= 75; --n)
         anlegen(n);
+    // The deck is one stop in the Tab order: only the card whose turn it is takes the Tab focus.
+    Pic[tabKarte_]->setFocusPolicy(Qt::TabFocus);
 
     // The grid they stand in until the first scatter.
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
@@ -282,8 +293,13 @@ void Form_kartenlegen::karteGezogen(Tischkarte&, QPointF tischPunkt) { ziehen_->
 
 void Form_kartenlegen::karteFallengelassen(Tischkarte& karte, QPointF tischPunkt)
 {
-    const KartenZiehen::Ziel ziel = ziehen_->beenden(tischPunkt);
-    const int n = karte.nummer();
+    ziehen_->beenden(tischPunkt);
+    ablegen(karte.nummer(), tischPunkt);
+}
+
+void Form_kartenlegen::ablegen(int n, QPointF tischPunkt)
+{
+    const KartenZiehen::Ziel ziel = ziehen_->zielUnter(tischPunkt);
     geschuetzt([&] {
         switch (ziel.art) {
         case KartenZiehen::Ziel::Art::Tisch:
@@ -310,6 +326,133 @@ void Form_kartenlegen::karteDoppelgeklickt(Tischkarte& karte)
     geschuetzt([&] { PicN_DblClick(n); });
 }
 
+// ---------------------------------------------------------------- the keyboard
+
+bool Form_kartenlegen::karteTaste(Tischkarte& karte, int taste, Qt::KeyboardModifiers umschalt)
+{
+    const int n = karte.nummer();
+    bool benutzt = false;
+    geschuetzt([&] { benutzt = PicN_KeyDown(n, taste, umschalt); });
+    return benutzt;
+}
+
+bool Form_kartenlegen::PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umschalt)
+{
+    using kartenfolge::Richtung;
+    std::optional<Richtung> pfeil;
+    switch (taste) {
+    case Qt::Key_Left: pfeil = Richtung::Links; break;
+    case Qt::Key_Right: pfeil = Richtung::Rechts; break;
+    case Qt::Key_Up: pfeil = Richtung::Hoch; break;
+    case Qt::Key_Down: pfeil = Richtung::Runter; break;
+    default: break;
+    }
+    umschalt &= ~Qt::KeypadModifier;
+    if (umschalt == Qt::ShiftModifier && pfeil) {
+        const int rechts = *pfeil == Richtung::Rechts ? 1 : *pfeil == Richtung::Links ? -1 : 0;
+        const int runter = *pfeil == Richtung::Runter ? 1 : *pfeil == Richtung::Hoch ? -1 : 0;
+        karte_schieben(n, rechts, runter);
+        return true;
+    }
+    if (umschalt != Qt::NoModifier)
+        return false;
+    if (pfeil) {
+        fokusWeitergeben(n, *pfeil);
+        return true;
+    }
+    if (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space) {
+        // The double-click's own handler, so that a turn by key fails and reports alike.
+        PicN_DblClick(n);
+        return true;
+    }
+    if (taste >= Qt::Key_1 && taste <= Qt::Key_9) {
+        karte_auf_position(n, taste - Qt::Key_0);
+        return true;
+    }
+    return false;
+}
+
+void Form_kartenlegen::karte_auf_position(int n, int nummer)
+{
+    // The positions as the user sees them: the shown labels and their captions.
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        if (num[k]->isHidden() || num[k]->text() != QString::number(nummer))
+            continue;
+        const legemuster::Platz platz = legemuster::platz(k);
+        ablegen(n, QPointF(platz.links + legemuster::rahmenBreite / 2, platz.oben + legemuster::rahmenHoehe / 2)
+                       / twips::perPixel);
+        return;
+    }
+}
+
+void Form_kartenlegen::karte_schieben(int n, int schritteRechts, int schritteRunter)
+{
+    // Ten pixels: a fine correction; the number keys make the long moves.
+    constexpr double schritt = 150;
+    using kartenfolge::Richtung;
+    Tischkarte& karte = *Pic[n];
+    const QRectF ort(karte.leftTwips(), karte.topTwips(), twips::fromPixels(karte.width()),
+                     twips::fromPixels(karte.height()));
+    const QSizeF tisch(twips::fromPixels(width()), twips::fromPixels(height()));
+    QPointF ziel = ort.topLeft();
+    if (schritteRechts != 0)
+        ziel.setX(kartenfolge::geschoben(ort, tisch, schritteRechts > 0 ? Richtung::Rechts : Richtung::Links, schritt).x());
+    if (schritteRunter != 0)
+        ziel.setY(kartenfolge::geschoben(ort, tisch, schritteRunter > 0 ? Richtung::Runter : Richtung::Hoch, schritt).y());
+    if (ziel != ort.topLeft())
+        karte.moveTwips(ziel.x(), ziel.y());
+}
+
+void Form_kartenlegen::fokusWeitergeben(int n, kartenfolge::Richtung richtung)
+{
+    std::vector<kartenfolge::Ort> orte;
+    orte.reserve(katalog::anzahlKarten);
+    for (int m = 1; m <= katalog::anzahlKarten; ++m) {
+        const Tischkarte& k = *Pic[m];
+        orte.push_back({m, QPointF(k.leftTwips() + twips::fromPixels(k.width()) / 2,
+                                   k.topTwips() + twips::fromPixels(k.height()) / 2)});
+    }
+    if (const int m = kartenfolge::nachbar(orte, n, richtung)) {
+        Pic[m]->setFocusPolicy(Qt::TabFocus);
+        Pic[m]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Form_kartenlegen::karteFokussiert(Tischkarte& karte)
+{
+    if (karte.nummer() != tabKarte_) {
+        Pic[tabKarte_]->setFocusPolicy(Qt::NoFocus);
+        karte.setFocusPolicy(Qt::TabFocus);
+        tabKarte_ = karte.nummer();
+    }
+    fokusrahmen_->umrahmen(&karte);
+}
+
+void Form_kartenlegen::karteBewegt(Tischkarte& karte) { lage_melden(karte.nummer()); }
+
+void Form_kartenlegen::lage_melden(int n)
+{
+    const QPointF mitte = QRectF(Pic[n]->geometry()).center();
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        if (!pos[k]->isHidden() && QRectF(pos[k]->geometry()).contains(mitte)) {
+            Pic[n]->setLage(QStringLiteral("auf Position ") + num[k]->text());
+            return;
+        }
+    }
+    Pic[n]->setLage(QStringLiteral("auf dem Tisch"));
+}
+
+void Form_kartenlegen::lagen_melden()
+{
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        const QString name = QStringLiteral("Position ") + num[k]->text();
+        if (pos[k]->accessibleName() != name)
+            pos[k]->setAccessibleName(name);
+    }
+    for (int n = 1; n <= katalog::anzahlKarten; ++n)
+        lage_melden(n);
+}
+
 // ---------------------------------------------------------------- the patterns
 
 int Form_kartenlegen::ausgewaehltesLegemuster() const
@@ -331,13 +474,14 @@ void Form_kartenlegen::legemuster_zeigen(int n)
         for (int k = 1; k <= legemuster::positionen; ++k)
             pos[k]->setVisible(legemuster::benutzt(n, k));
     nummern_zuruecksetzen();
-    if (!gewaehlt)
-        return;
-    for (int k = 1; k <= legemuster::positionen; ++k)
-        if (legemuster::benutzt(n, k))
-            num[k]->setText(QString::number(legemuster::nummer(n, k)));
-    for (int k = 1; k <= legemuster::positionen; ++k)
-        num[k]->setVisible(legemuster::benutzt(n, k));
+    if (gewaehlt) {
+        for (int k = 1; k <= legemuster::positionen; ++k)
+            if (legemuster::benutzt(n, k))
+                num[k]->setText(QString::number(legemuster::nummer(n, k)));
+        for (int k = 1; k <= legemuster::positionen; ++k)
+            num[k]->setVisible(legemuster::benutzt(n, k));
+    }
+    lagen_melden();
 }
 
 void Form_kartenlegen::nummern_zuruecksetzen()

@@ -15,9 +15,13 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class Fokusrahmen;
 class KartenZiehen;
 class Positionsrahmen;
 class RichTextBox;
+namespace kartenfolge {
+enum class Richtung;
+}
 
 namespace ui {
 struct Platform;
@@ -55,12 +59,22 @@ public:
     void PicN_MouseUp(int n);
     void PicN_DragDrop(int n);
     void PicN_DblClick(int n);
+    bool PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umschalt);
     void Form_DragDrop(int gezogeneKarte, double x, double y);
 
     // The deck
     void karten_verdecken();
     void karten_verteilen();
     void karte_aufdecken(int n);
+
+    // The keyboard's ways of laying a card: onto the position that shows `nummer`,
+    // as a drop at its centre would; and a small step across the table.
+    void karte_auf_position(int n, int nummer);
+    void karte_schieben(int n, int schritteRechts, int schritteRunter);
+
+    // The card that Tab reaches in the deck: the top of the stack until another one
+    // had the focus, then the one focused last.
+    int tabKarte() const { return tabKarte_; }
 
     // The patterns
     void legemuster_zeigen(int n);
@@ -104,10 +118,22 @@ private:
     void karteFallengelassen(Tischkarte& karte, QPointF tischPunkt) override;
     void karteLosgelassen(Tischkarte& karte) override;
     void karteDoppelgeklickt(Tischkarte& karte) override;
+    bool karteTaste(Tischkarte& karte, int taste, Qt::KeyboardModifiers umschalt) override;
+    void karteFokussiert(Tischkarte& karte) override;
+    void karteBewegt(Tischkarte& karte) override;
+
+    // What a drop at a point of the table (pixels) does, by what lies there.
+    void ablegen(int n, QPointF tischPunkt);
+    void fokusWeitergeben(int n, kartenfolge::Richtung richtung);
+    // The accessible description of a card and the names of the position frames.
+    void lage_melden(int n);
+    void lagen_melden();
 
     QString anwendungsordner_;
     ui::Platform& plattform_;
     ui::PictureLoader bilder_;
     QButtonGroup* muster_ = nullptr;
     std::unique_ptr<KartenZiehen> ziehen_;
+    Fokusrahmen* fokusrahmen_ = nullptr;
+    int tabKarte_ = 75;
 };

@@ -2,6 +2,7 @@
 
 #include "catalogue/Katalog.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 Tischkarte::Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch)
@@ -11,19 +12,58 @@ Tischkarte::Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch)
     setAutoSize(true);
     setBackground(QColor(192, 192, 192));
     setCursor(Qt::CrossCursor);
-    setAccessibleName(QStringLiteral("Verdeckte Karte"));
+    // The table hands the one Tab stop of the deck from card to card; a click never
+    // focuses a card, so a mouse user never sees a focus frame.
+    setFocusPolicy(Qt::NoFocus);
+    setzeName(QStringLiteral("Verdeckte Karte"));
+}
+
+// Qt tells assistive technology of each change; a shuffle must not tell it 78
+// times that nothing changed.
+void Tischkarte::setzeName(const QString& name)
+{
+    if (accessibleName() != name)
+        setAccessibleName(name);
+}
+
+void Tischkarte::setLage(const QString& lage)
+{
+    if (accessibleDescription() != lage)
+        setAccessibleDescription(lage);
 }
 
 void Tischkarte::zeigeRueckseite(const QPixmap& bild)
 {
     setPicture(bild);
-    setAccessibleName(QStringLiteral("Verdeckte Karte"));
+    setzeName(QStringLiteral("Verdeckte Karte"));
 }
 
 void Tischkarte::zeigeVorderseite(const QPixmap& bild)
 {
     setPicture(bild);
-    setAccessibleName(katalog::beschriftung(nummer_));
+    setzeName(katalog::beschriftung(nummer_));
+}
+
+void Tischkarte::focusInEvent(QFocusEvent* event)
+{
+    PictureBox::focusInEvent(event);
+    ereignisse_.karteFokussiert(*this);
+}
+
+void Tischkarte::keyPressEvent(QKeyEvent* event)
+{
+    // Keys wait while the mouse is dragging this card.
+    if (!zieht_ && ereignisse_.karteTaste(*this, event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    PictureBox::keyPressEvent(event);
+}
+
+void Tischkarte::moveEvent(QMoveEvent* event)
+{
+    PictureBox::moveEvent(event);
+    ereignisse_.karteBewegt(*this);
 }
 
 QPointF Tischkarte::aufDemTisch(const QMouseEvent* event) const { return mapToParent(event->position()); }

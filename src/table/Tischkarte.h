@@ -5,7 +5,9 @@
 class Tischkarte;
 
 // What a card on the table reports: the three steps of a drag and the two
-// ordinary mouse events that reach a card in manual mode.
+// ordinary mouse events that reach a card in manual mode; for the keyboard, a key
+// pressed on the focused card and the focus arriving; and every move of the
+// card, whoever made it, so that its place can be told to screen readers.
 class Kartenereignisse {
 public:
     virtual void karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) = 0;
@@ -13,6 +15,10 @@ public:
     virtual void karteFallengelassen(Tischkarte& karte, QPointF tischPunkt) = 0;
     virtual void karteLosgelassen(Tischkarte& karte) = 0;
     virtual void karteDoppelgeklickt(Tischkarte& karte) = 0;
+    // Returns whether the table used the key; an unused one goes on to the table.
+    virtual bool karteTaste(Tischkarte& karte, int taste, Qt::KeyboardModifiers umschalt) = 0;
+    virtual void karteFokussiert(Tischkarte& karte) = 0;
+    virtual void karteBewegt(Tischkarte& karte) = 0;
 
 protected:
     ~Kartenereignisse() = default;
@@ -37,13 +43,20 @@ public:
     void zeigeRueckseite(const QPixmap& bild);
     void zeigeVorderseite(const QPixmap& bild);
 
+    // Where the card lies, as screen readers tell it: "auf Position 3", "auf dem Tisch".
+    void setLage(const QString& lage);
+
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void setzeName(const QString& name);
     QPointF aufDemTisch(const QMouseEvent* event) const;
 
     int nummer_;

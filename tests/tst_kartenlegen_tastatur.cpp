@@ -1,0 +1,525 @@
+// The spread table without a mouse: the deck in the Tab order, the arrow keys,
+// turning and laying cards by key, the focus frame, and what screen readers hear.
+#include "app/MDIForm1.h"
+#include "catalogue/Katalog.h"
+#include "editor/Form_editor.h"
+#include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
+#include "table/Legemuster.h"
+#include "table/Positionsrahmen.h"
+#include "ui/PictureBox.h"
+#include "ui/Platform.h"
+#include "ui/RichTextBox.h"
+#include "viewer/Form_tarotkarte.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+
+// Qt tells assistive technology of a change only while the platform's
+// accessibility is switched on, which a screen reader does; the test does it here.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+using Modus = Tischkarte::Ziehmodus;
+
+QImage bild(const QString& datei) { return QImage(datei).convertToFormat(QImage::Format_ARGB32); }
+QImage bild(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// What assistive technology was told, as "Pic7 name" or "Pic7 description".
+QStringList gemeldet;
+void melden(QAccessibleEvent* e)
+{
+    if (!e->object())
+        return;
+    if (e->type() == QAccessible::NameChanged)
+        gemeldet << e->object()->objectName() + QStringLiteral(" name");
+    else if (e->type() == QAccessible::DescriptionChanged)
+        gemeldet << e->object()->objectName() + QStringLiteral(" description");
+}
+
+QString name(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); }
+QString beschreibung(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description); }
+
+struct Tisch {
+    TestApp app;
+    MDIForm1* main = nullptr;
+    Form_kartenlegen* t = nullptr;
+
+    explicit Tisch(const std::function<void(TestApp&)>& vorbereiten = {})
+    {
+        if (vorbereiten)
+            vorbereiten(app);
+        main = &app.start();
+        main->showNormal();
+        main->setGeometry(0, 0, 1700, 950);
+        t = main->fensterKartenlegen();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    }
+
+    // Every card into the far upper right, one beside the other, out of the way.
+    void aufraeumen()
+    {
+        for (int n = 1; n <= 78; ++n)
+            t->Pic[n]->moveTwips(10500 + 12 * n, 100 + 20 * n);
+    }
+
+    static QWidget* fokus() { return QApplication::focusWidget(); }
+    static void taste(int key, Qt::KeyboardModifiers umschalt = Qt::NoModifier)
+    {
+        QWidget* f = fokus();
+        QVERIFY(f);
+        QTest::keyClick(f, static_cast<Qt::Key>(key), umschalt);
+    }
+    // Focus on card n the way a user gets there: Tab to the deck, then arrows.
+    void fokusAuf(int n)
+    {
+        for (int i = 0; i < 12 && !dynamic_cast<Tischkarte*>(fokus()); ++i)
+            taste(Qt::Key_Tab);
+        QVERIFY(dynamic_cast<Tischkarte*>(fokus()));
+        for (int i = 0; i < 78 && fokus() != t->Pic[n]; ++i)
+            taste(Qt::Key_Left);
+        for (int i = 0; i < 78 && fokus() != t->Pic[n]; ++i)
+            taste(Qt::Key_Right);
+        QCOMPARE(fokus(), t->Pic[n]);
+    }
+    void waehlen(int muster) { QTest::mouseClick(t->Option[muster], Qt::LeftButton, {}, QPoint(6, 8)); }
+
+    QPointF ort(int n) const { return {t->Pic[n]->leftTwips(), t->Pic[n]->topTwips()}; }
+    QString pfad(const QString& rel) const { return app.path(rel); }
+    bool zeigtRueckseite(int n) const { return bild(t->Pic[n]->picture()) == bild(pfad("kartens/rueckseite.gif")); }
+    // The cards from the bottom of the stack to its top.
+    QList<Tischkarte*> stapel() const { return t->findChildren<Tischkarte*>(QString(), Qt::FindDirectChildrenOnly); }
+    // Card n alone at a place of the table, with the keyboard focus on it.
+    void alleinMitFokus(int n, double links, double oben)
+    {
+        aufraeumen();
+        t->Pic[n]->moveTwips(links, oben);
+        fokusAuf(n);
+    }
+};
+
+} // namespace
+
+class TestKartenlegenTastatur : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QPlatformAccessibility* a = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(a);
+        a->setActive(true);
+        QAccessible::installUpdateHandler(melden);
+    }
+    void init() { gemeldet.clear(); }
+
+    // ------------------------------------------------------------ focus
+
+    void tabReachesTheDeckAsOneStop()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        QCOMPARE(tisch.fokus(), t->legende);
+        Tisch::taste(Qt::Key_Tab);
+        QCOMPARE(tisch.fokus(), t->Pic[75]); // the top of the stack
+        Tisch::taste(Qt::Key_Tab);
+        QVERIFY(qobject_cast<QRadioButton*>(tisch.fokus())); // the pattern buttons, one stop
+
+        // Round the window once: the deck is a single stop among the controls.
+        QStringList runde;
+        for (int i = 0; i < 6; ++i) {
+            Tisch::taste(Qt::Key_Tab);
+            runde << tisch.fokus()->objectName();
+        }
+        QCOMPARE(runde, QStringList({"Com_mischen", "Com_editor", "legende", "Pic75", "Option1", "Com_mischen"}));
+
+        // Back on the deck, Tab returns to the card focused last.
+        Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
+        Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(tisch.fokus(), t->Pic[75]);
+        Tisch::taste(Qt::Key_Down);
+        QWidget* zuletzt = tisch.fokus();
+        QVERIFY(zuletzt != t->Pic[75] && dynamic_cast<Tischkarte*>(zuletzt));
+        Tisch::taste(Qt::Key_Tab);
+        Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(tisch.fokus(), zuletzt);
+        QCOMPARE(t->tabKarte(), static_cast<Tischkarte*>(zuletzt)->nummer());
+        Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(tisch.fokus(), t->legende);
+        Tisch::taste(Qt::Key_Tab);
+        QCOMPARE(tisch.fokus(), zuletzt);
+    }
+
+    void aClickNeverFocusesACard()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.aufraeumen();
+        t->Pic[10]->moveTwips(1500, 1500);
+        QTest::mouseClick(tisch.main->windowHandle(), Qt::LeftButton, {},
+                          t->mapTo(tisch.main, t->Pic[10]->geometry().center()));
+        QCOMPARE(t->Pic[10]->DragMode(), Modus::Manuell); // the click did reach the card
+        QCOMPARE(tisch.fokus(), t->legende);
+        QVERIFY(!t->findChild<QWidget*>("fokusrahmen")->isVisible());
+    }
+
+    void arrowsWalkFromCardToCard_data()
+    {
+        QTest::addColumn<QString>("tasten"); // L R U D from Pic1
+        QTest::addColumn<int>("ziel");
+        // Pic1 at the left, Pic2 above and right of it, Pic3 between them, the rest
+        // far to the right at the bottom of the upper band.
+        QTest::newRow("right") << "R" << 3;
+        QTest::newRow("right, right") << "RR" << 2;
+        QTest::newRow("right, right, left") << "RRL" << 3;
+        QTest::newRow("left at the left end stays") << "L" << 1;
+        QTest::newRow("up") << "U" << 3;
+        QTest::newRow("up, up") << "UU" << 2;
+        QTest::newRow("up at the top stays") << "UUU" << 2;
+        QTest::newRow("down from the top") << "UUD" << 3;
+    }
+    void arrowsWalkFromCardToCard()
+    {
+        QFETCH(QString, tasten);
+        QFETCH(int, ziel);
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        for (int n = 4; n <= 78; ++n)
+            t->Pic[n]->moveTwips(6000 + 60 * n, 4000);
+        t->Pic[1]->moveTwips(200, 3000);
+        t->Pic[2]->moveTwips(2400, 200);
+        t->Pic[3]->moveTwips(1200, 1500);
+        tisch.fokusAuf(1);
+        for (QChar c : tasten)
+            Tisch::taste(c == 'L' ? Qt::Key_Left : c == 'R' ? Qt::Key_Right : c == 'U' ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(tisch.fokus(), t->Pic[ziel]);
+        // Moving the focus moves no card.
+        QCOMPARE(tisch.ort(1), QPointF(200, 3000));
+        QCOMPARE(tisch.ort(2), QPointF(2400, 200));
+    }
+
+    void arrowsReachEveryCardOfAScatter()
+    {
+        Tisch tisch([](TestApp& app) { app.seams.platform->random = std::move(ui::makeQtPlatform()->random); });
+        Form_kartenlegen* t = tisch.t;
+        tisch.fokusAuf(75);
+        for (Qt::Key zurueck : {Qt::Key_Left, Qt::Key_Up}) {
+            const Qt::Key vor = zurueck == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Down;
+            for (int i = 0; i < 80; ++i)
+                Tisch::taste(zurueck);
+            QSet<QWidget*> besucht{tisch.fokus()};
+            for (int i = 0; i < 80; ++i) {
+                Tisch::taste(vor);
+                besucht << tisch.fokus();
+            }
+            QCOMPARE(besucht.size(), 78);
+            for (int n = 1; n <= 78; ++n)
+                QVERIFY(besucht.contains(t->Pic[n]));
+        }
+    }
+
+    void focusFrameShowsAroundTheBackAndEveryFace()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.aufraeumen();
+        // Pic1 at the bottom of the stack, half beneath Pic75 on top.
+        t->Pic[1]->moveTwips(3000, 1500);
+        t->Pic[75]->moveTwips(3300, 1800);
+        auto rahmenSitzt = [&](int n) {
+            const QImage tisch = t->grab().toImage();
+            const QRect k = t->Pic[n]->geometry();
+            // Down the left edge, and along the bottom where Pic75 covers Pic1.
+            for (const QPoint& aussen : {QPoint(k.left() - 1, k.center().y()), QPoint(k.center().x(), k.bottom() + 2)})
+                if (tisch.pixelColor(aussen) != QColor(Qt::black))
+                    return false;
+            for (const QPoint& innen : {QPoint(k.left() + 1, k.center().y()), QPoint(k.center().x(), k.bottom() - 1)})
+                if (tisch.pixelColor(innen) != QColor(Qt::white))
+                    return false;
+            return true;
+        };
+        tisch.fokusAuf(1);
+        QVERIFY(rahmenSitzt(1));
+        for (int n = 1; n <= 78; ++n) {
+            t->karte_aufdecken(n);
+            QVERIFY2(rahmenSitzt(1), qPrintable(QString::number(n)));
+            // The face of card n on Pic1's place: the frame is drawn over any picture.
+            t->Pic[1]->setPicture(t->Pic[n]->picture());
+        }
+        // It follows the card, and leaves with the focus.
+        Tisch::taste(Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(rahmenSitzt(1));
+        Tisch::taste(Qt::Key_Tab);
+        QVERIFY(!t->findChild<QWidget*>("fokusrahmen")->isVisible());
+    }
+
+    // ------------------------------------------------------------ turning
+
+    void enterAndSpaceTurnTheCardAndShowIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void enterAndSpaceTurnTheCardAndShowIt()
+    {
+        QFETCH(int, key);
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
+        tisch.alleinMitFokus(61, 3000, 2000);
+        const QString textVorher = viewer->RTB_karte->text();
+        QCOMPARE(name(t->Pic[61]), QStringLiteral("Verdeckte Karte"));
+
+        Tisch::taste(key);
+        QVERIFY(bild(t->Pic[61]->picture()) == bild(tisch.pfad("kartens/karte61.gif")));
+        QVERIFY(bild(viewer->Picture_karte->picture()) == bild(tisch.pfad("karten/karte61.gif")));
+        QVERIFY(viewer->RTB_karte->text() != textVorher);
+        QVERIFY(viewer->RTB_karte->text().contains(QStringLiteral("Herrscher")));
+        QCOMPARE(name(t->Pic[61]), QStringLiteral("4.. Der Herrscher"));
+        QVERIFY(gemeldet.contains("Pic61 name"));
+        QCOMPARE(tisch.ort(61), QPointF(3000, 2000));
+        QCOMPARE(t->Pic[61]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tisch.fokus(), t->Pic[61]);
+        for (int n = 1; n <= 78; ++n)
+            QCOMPARE(tisch.zeigtRueckseite(n), n != 61);
+    }
+
+    void turningByKeyFailsAsTheDoubleClickDoes()
+    {
+        Tisch tisch([](TestApp& app) { app.removeFile("kartens/karte10.gif"); });
+        Form_kartenlegen* t = tisch.t;
+        Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
+        tisch.alleinMitFokus(10, 1500, 1500);
+        const QString text = viewer->RTB_karte->text();
+        Tisch::taste(Qt::Key_Return);
+        QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
+        QCOMPARE(tisch.app.seams.messages->shown.first().icon, ui::MessageBoxes::Icon::Critical);
+        QVERIFY(tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("karte10.gif")));
+        QVERIFY(tisch.zeigtRueckseite(10));
+        QCOMPARE(name(t->Pic[10]), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(viewer->RTB_karte->text(), text);
+        // The table goes on: the next key still reaches the card.
+        Tisch::taste(Qt::Key_Right);
+        QVERIFY(tisch.fokus() != t->Pic[10]);
+    }
+
+    // ------------------------------------------------------------ laying
+
+    void numberKeysLayTheCardOntoThatPosition_data()
+    {
+        QTest::addColumn<int>("muster");
+        QTest::addColumn<int>("ziffer");
+        QTest::addColumn<int>("rahmen"); // the frame it lands on, 0: it stays
+        // Pyramid: every number, each on the frame that shows it.
+        const int pyramide[] = {0, 2, 4, 5, 1, 3, 6, 7, 8, 9};
+        for (int z = 1; z <= 9; ++z)
+            QTest::addRow("Pyramide, %d", z) << 7 << z << pyramide[z];
+        QTest::newRow("3 Karten, 1") << 1 << 1 << 1;
+        QTest::newRow("3 Karten, 3") << 1 << 3 << 3;
+        QTest::newRow("Beziehung, 1 in the centre") << 2 << 1 << 2;
+        QTest::newRow("Kleines Kreuz, 4 above the centre") << 6 << 4 << 2;
+        for (int z = 4; z <= 9; ++z)
+            QTest::addRow("3 Karten has no %d", z) << 1 << z << 0;
+        QTest::newRow("Absichten has no 7") << 3 << 7 << 0;
+        QTest::newRow("Fegefeuer has no 5") << 5 << 5 << 0;
+    }
+    void numberKeysLayTheCardOntoThatPosition()
+    {
+        QFETCH(int, muster);
+        QFETCH(int, ziffer);
+        QFETCH(int, rahmen);
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.waehlen(muster);
+        QCOMPARE(t->ausgewaehltesLegemuster(), muster);
+        tisch.alleinMitFokus(10, 1500, 1500);
+        gemeldet.clear();
+        const QList<Tischkarte*> stapel = tisch.stapel();
+
+        Tisch::taste(Qt::Key_0 + ziffer);
+        if (rahmen) {
+            // Where a drop at the frame's centre puts it: its centre on the frame's.
+            const legemuster::Platz p = legemuster::platz(rahmen);
+            QCOMPARE(tisch.ort(10), QPointF(p.links + 975 / 2.0 - 375, p.oben + 1455 / 2.0 - 585));
+            QVERIFY(t->pos[rahmen]->geometry().contains(t->Pic[10]->geometry().center()));
+            QCOMPARE(beschreibung(t->Pic[10]), QStringLiteral("auf Position %1").arg(ziffer));
+            QVERIFY(gemeldet.contains("Pic10 description"));
+        } else {
+            QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
+            QCOMPARE(beschreibung(t->Pic[10]), QStringLiteral("auf dem Tisch"));
+        }
+        QCOMPARE(tisch.fokus(), t->Pic[10]);
+        for (int n = 1; n <= 78; ++n)
+            QCOMPARE(t->Pic[n]->DragMode(), Modus::Automatisch);
+        QVERIFY(tisch.zeigtRueckseite(10));
+        QCOMPARE(tisch.stapel(), stapel);
+        QVERIFY(tisch.app.seams.messages->shown.isEmpty());
+    }
+
+    void aNumberKeyOntoATakenPositionFollowsTheDropRule()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.waehlen(1);
+        tisch.aufraeumen();
+        t->Pic[10]->moveTwips(1500, 1500);
+        t->Pic[20]->moveTwips(3000, 1500);
+        tisch.fokusAuf(10);
+        Tisch::taste(Qt::Key_2);
+        const QPointF aufZwei = tisch.ort(10);
+        // As a drop onto a card: nothing moves and the card lying there turns manual.
+        tisch.fokusAuf(20);
+        Tisch::taste(Qt::Key_2);
+        QCOMPARE(tisch.ort(20), QPointF(3000, 1500));
+        QCOMPARE(tisch.ort(10), aufZwei);
+        QCOMPARE(t->Pic[10]->DragMode(), Modus::Manuell);
+        QCOMPARE(t->Pic[20]->DragMode(), Modus::Automatisch);
+        Tisch::taste(Qt::Key_3);
+        QCOMPARE(beschreibung(t->Pic[20]), QStringLiteral("auf Position 3"));
+    }
+
+    void shiftArrowsNudgeTheCardUpToTheTablesEdge_data()
+    {
+        QTest::addColumn<QPointF>("von");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPointF>("nach");
+        // The table is 12555 × 11070 twips, a card 750 × 1170; a step is 150.
+        QTest::newRow("a step right") << QPointF(3000, 2000) << int(Qt::Key_Right) << QPointF(3150, 2000);
+        QTest::newRow("a step down") << QPointF(3000, 2000) << int(Qt::Key_Down) << QPointF(3000, 2150);
+        QTest::newRow("left edge") << QPointF(100.5, 2000) << int(Qt::Key_Left) << QPointF(0, 2000);
+        QTest::newRow("at the left edge") << QPointF(0, 2000) << int(Qt::Key_Left) << QPointF(0, 2000);
+        QTest::newRow("top edge") << QPointF(3000, 60) << int(Qt::Key_Up) << QPointF(3000, 0);
+        QTest::newRow("right edge") << QPointF(11700, 2000) << int(Qt::Key_Right) << QPointF(11805, 2000);
+        QTest::newRow("at the right edge") << QPointF(11805, 2000) << int(Qt::Key_Right) << QPointF(11805, 2000);
+        QTest::newRow("bottom edge") << QPointF(3000, 9800) << int(Qt::Key_Down) << QPointF(3000, 9900);
+        // A mouse may drop a card partly off the table; a nudge never pushes it further.
+        QTest::newRow("beyond the right edge") << QPointF(12200, 2000) << int(Qt::Key_Right) << QPointF(12200, 2000);
+        QTest::newRow("back from beyond") << QPointF(12200, 2000) << int(Qt::Key_Left) << QPointF(12050, 2000);
+    }
+    void shiftArrowsNudgeTheCardUpToTheTablesEdge()
+    {
+        QFETCH(QPointF, von);
+        QFETCH(int, key);
+        QFETCH(QPointF, nach);
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.alleinMitFokus(10, von.x(), von.y());
+        Tisch::taste(key, Qt::ShiftModifier);
+        QCOMPARE(tisch.ort(10), nach);
+        QCOMPARE(tisch.fokus(), t->Pic[10]);
+        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+    }
+
+    // ------------------------------------------------------------ screen readers
+
+    void cardsTellWhatTheyAreAndWhereTheyLie()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.waehlen(1);
+        tisch.alleinMitFokus(7, 1500, 1500);
+        QCOMPARE(name(t->Pic[7]), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
+        QVERIFY(QAccessible::queryAccessibleInterface(t->Pic[7])->state().focused);
+        gemeldet.clear();
+
+        Tisch::taste(Qt::Key_2);
+        Tisch::taste(Qt::Key_Return);
+        QCOMPARE(name(t->Pic[7]), katalog::beschriftung(7));
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 2"));
+        QCOMPARE(gemeldet, QStringList({"Pic7 description", "Pic7 name"}));
+
+        // Another pattern numbers the same frame anew, or hides it.
+        gemeldet.clear();
+        tisch.waehlen(2);
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 1"));
+        QCOMPARE(name(t->pos[2]), QStringLiteral("Position 1"));
+        QCOMPARE(gemeldet.count("Pic7 description"), 1);
+        QVERIFY(!gemeldet.contains("Pic8 description")); // nothing told twice that did not change
+        tisch.waehlen(3);
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 3"));
+        tisch.waehlen(4);
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 2"));
+        tisch.fokusAuf(7); // the click took the focus to the pattern button
+
+        // A nudge off the frame, and a shuffle, put it back on the table.
+        for (int i = 0; i < 6; ++i)
+            Tisch::taste(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
+        Tisch::taste(Qt::Key_2);
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 2"));
+        QTest::mouseClick(t->Com_mischen, Qt::LeftButton);
+        QCOMPARE(name(t->Pic[7]), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
+    }
+
+    void positionsTellTheirNumbers()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        tisch.waehlen(7);
+        const QStringList pyramide{"4", "1", "5", "2", "3", "6", "7", "8", "9"};
+        for (int k = 1; k <= 9; ++k) {
+            QCOMPARE(name(t->pos[k]), QStringLiteral("Position ") + pyramide[k - 1]);
+            QCOMPARE(name(t->num[k]), pyramide[k - 1]);
+        }
+    }
+
+    void everyFocusableControlHasAName()
+    {
+        Tisch tisch;
+        QTest::mouseClick(tisch.t->Com_editor, Qt::LeftButton);
+        Form_editor* editor = tisch.main->fensterEditor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(name(editor->thema), QStringLiteral("Thema"));
+        QCOMPARE(name(editor->editortext), QStringLiteral("Legung"));
+        for (QWidget* fenster : {static_cast<QWidget*>(tisch.t), static_cast<QWidget*>(editor),
+                                 static_cast<QWidget*>(tisch.main->fensterTarotkarte())}) {
+            for (QWidget* w : fenster->findChildren<QWidget*>()) {
+                if (w->focusPolicy() == Qt::NoFocus || w->isHidden())
+                    continue;
+                QVERIFY2(!name(w).trimmed().isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
+            }
+        }
+    }
+
+    // ------------------------------------------------------------ the rest stays
+
+    void patternButtonsAndMischenKeepTheirKeys()
+    {
+        Tisch tisch([](TestApp& app) { app.seams.random->values.assign(157, 0.5); });
+        Form_kartenlegen* t = tisch.t;
+        QCOMPARE(t->ausgewaehltesLegemuster(), 4);
+        Tisch::taste(Qt::Key_Tab);
+        Tisch::taste(Qt::Key_Tab);
+        QCOMPARE(tisch.fokus(), t->Option[1]);
+        Tisch::taste(Qt::Key_Down);
+        QCOMPARE(tisch.fokus(), t->Option[2]);
+        Tisch::taste(Qt::Key_Space);
+        QCOMPARE(t->ausgewaehltesLegemuster(), 2);
+        QVERIFY(t->num[4]->isVisible()); // pattern 2 shown: a cross of five
+        Tisch::taste(Qt::Key_Tab);
+        QCOMPARE(tisch.fokus(), t->Com_mischen);
+        tisch.app.seams.random->values.assign(156, 0.25);
+        t->Pic[3]->moveTwips(5000, 9000);
+        Tisch::taste(Qt::Key_Space);
+        QCOMPARE(tisch.ort(3), QPointF((t->breiteTwips() - 1099) * 0.25 + 100, (t->hoeheTwips() - 7099) * 0.25 + 100));
+        QCOMPARE(t->Com_mischen->toolTip(), QStringLiteral("Alle Karten verdecken und neu verteilen"));
+        QCOMPARE(t->Com_editor->toolTip(), QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
+    }
+};
+
+QTEST_MAIN(TestKartenlegenTastatur)
+#include "tst_kartenlegen_tastatur.moc"
