@@ -44,10 +44,13 @@ MDIForm1::~MDIForm1()
     delete mdiArea;
 }
 
-template <class Handler>
-void MDIForm1::verbinden(QAction* action, Handler handler)
+QAction* MDIForm1::eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)())
 {
-    ui::connectGuarded(action, &QAction::triggered, this, *plattform_.messages, [this, handler] { (this->*handler)(); });
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    ui::connectGuarded(action, &QAction::triggered, this, *plattform_.messages,
+                       [this, handler] { (this->*handler)(); });
+    return action;
 }
 
 void MDIForm1::menueAnlegen()
@@ -69,26 +72,14 @@ void MDIForm1::menueAnlegen()
 
     karten = bar->addMenu(QStringLiteral("Kartenlegen"));
     karten->setObjectName(QStringLiteral("karten"));
-    anleitung = karten->addAction(QStringLiteral("Anleitung"));
-    anleitung->setObjectName(QStringLiteral("anleitung"));
-    kartenlegen = karten->addAction(QStringLiteral("Legemuster, Kartenlegen"));
-    kartenlegen->setObjectName(QStringLiteral("kartenlegen"));
-    editor = karten->addAction(QStringLiteral("Editor"));
-    editor->setObjectName(QStringLiteral("editor"));
+    anleitung = eintrag(karten, "anleitung", QStringLiteral("Anleitung"), &MDIForm1::anleitung_Click);
+    kartenlegen =
+        eintrag(karten, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"), &MDIForm1::zeigeKartenlegen);
+    editor = eintrag(karten, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
 
-    ueber = bar->addAction(QStringLiteral("Über"));
-    ueber->setObjectName(QStringLiteral("ueber"));
-    spende = bar->addAction(QStringLiteral("Spende"));
-    spende->setObjectName(QStringLiteral("spende"));
-    beenden = bar->addAction(QStringLiteral("Programm beenden"));
-    beenden->setObjectName(QStringLiteral("beenden"));
-
-    verbinden(anleitung, &MDIForm1::anleitung_Click);
-    verbinden(kartenlegen, &MDIForm1::zeigeKartenlegen);
-    verbinden(editor, &MDIForm1::zeigeEditor);
-    verbinden(ueber, &MDIForm1::ueber_Click);
-    verbinden(spende, &MDIForm1::spende_Click);
-    verbinden(beenden, &MDIForm1::beenden_Click);
+    ueber = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::ueber_Click);
+    spende = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spende_Click);
+    beenden = eintrag(bar, "beenden", QStringLiteral("Programm beenden"), &MDIForm1::beenden_Click);
 }
 
 template <class Fenster, class... Argumente>

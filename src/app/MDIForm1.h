@@ -81,8 +81,7 @@ private:
     void verdrahten(Form_tarotkarte& viewer);
     void verdrahten(Form_kartenlegen& tisch);
     void verdrahten(Form_editor& editor);
-    template <class Handler>
-    void verbinden(QAction* action, Handler handler);
+    QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
     // The table's hand-off: the template of the pattern into the editor, which comes to the front.
     void vorlage_uebergeben(int muster);
 

@@ -50,12 +50,20 @@ QPalette tischpalette()
     return p;
 }
 
+// A control's name, place and font, as every control on the table gets them.
+template <class Steuerelement>
+Steuerelement* einrichten(Steuerelement* w, const char* name, double links, double oben, double breite, double hoehe,
+                          const QFont& schrift)
+{
+    w->setObjectName(QLatin1String(name));
+    platzieren(w, links, oben, breite, hoehe);
+    w->setFont(schrift);
+    return w;
+}
+
 QGroupBox* gruppenrahmen(QWidget* tisch, const char* name, const QString& titel, double links)
 {
-    auto* g = new QGroupBox(titel, tisch);
-    g->setObjectName(QLatin1String(name));
-    platzieren(g, links, 6240, 2895, 4695);
-    g->setFont(arial(9.75, true));
+    auto* g = einrichten(new QGroupBox(titel, tisch), name, links, 6240, 2895, 4695, arial(9.75, true));
     QPalette p = tischpalette();
     p.setColor(QPalette::WindowText, dunkelrot);
     p.setColor(QPalette::Text, dunkelrot);
@@ -66,10 +74,7 @@ QGroupBox* gruppenrahmen(QWidget* tisch, const char* name, const QString& titel,
 
 QPushButton* knopf(QWidget* rahmen, const char* name, const QString& text, double links)
 {
-    auto* b = new QPushButton(text, rahmen);
-    b->setObjectName(QLatin1String(name));
-    platzieren(b, links, 4080, 1095, 375);
-    b->setFont(arial(9, true));
+    auto* b = einrichten(new QPushButton(text, rahmen), name, links, 4080, 1095, 375, arial(9, true));
     b->setPalette(tischpalette());
     return b;
 }
