@@ -43,8 +43,8 @@ namespace ui {
 // at twice the pixels beside it, named as Qt names them ("karte1@2x.gif" beside
 // "karte1.gif"), with its ratio set so that it keeps the 1x picture's logical size.
 // The 1x file is still read first and decides everything, failures included; a 2x
-// file that is missing, unreadable, no picture or not exactly twice the size is
-// passed over without a word.
+// file that is missing, unreadable, no picture, cut short or not exactly twice the
+// size is passed over without a word.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio = 1);
 
 // Loads pictures like loadPicture, but decodes bytes it has just decoded only once
