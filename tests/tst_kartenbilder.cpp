@@ -22,20 +22,37 @@ QImage readGif(const QString& path)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QStringList largeFaces()
+// "@2x" names the picture drawn at twice the pixels for high-resolution screens.
+QStringList largeFaces(const QString& at = {})
 {
     QStringList files;
     for (int n = 1; n <= 78; ++n)
-        files << appdir + QStringLiteral("/karten/karte%1.gif").arg(n);
+        files << appdir + QStringLiteral("/karten/karte%1%2.gif").arg(n).arg(at);
     return files;
 }
 
-QStringList smallFaces()
+QStringList smallFaces(const QString& at = {})
 {
     QStringList files;
     for (int n = 1; n <= 78; ++n)
-        files << appdir + QStringLiteral("/kartens/karte%1.gif").arg(n);
+        files << appdir + QStringLiteral("/kartens/karte%1%2.gif").arg(n).arg(at);
     return files;
+}
+
+QString back(const QString& at = {}) { return appdir + QStringLiteral("/kartens/rueckseite%1.gif").arg(at); }
+
+// Every picture of the data folder as its 1x and 2x file.
+QList<std::pair<QString, QString>> sharpPairs()
+{
+    QList<std::pair<QString, QString>> pairs;
+    const QStringList large = largeFaces(), large2 = largeFaces("@2x");
+    const QStringList small = smallFaces(), small2 = smallFaces("@2x");
+    for (int i = 0; i < large.size(); ++i)
+        pairs.append({large[i], large2[i]});
+    for (int i = 0; i < small.size(); ++i)
+        pairs.append({small[i], small2[i]});
+    pairs.append({back(), back("@2x")});
+    return pairs;
 }
 
 // Pixels whose colour moved by more than dithering noise would move it.
@@ -68,7 +85,11 @@ private slots:
             QTest::newRow(qPrintable("karten/" + QFileInfo(f).fileName())) << f << largeSize;
         for (const QString& f : smallFaces())
             QTest::newRow(qPrintable("kartens/" + QFileInfo(f).fileName())) << f << smallSize;
-        QTest::newRow("kartens/rueckseite.gif") << appdir + "/kartens/rueckseite.gif" << smallSize;
+        QTest::newRow("kartens/rueckseite.gif") << back() << smallSize;
+        for (const auto& [normal, sharp] : sharpPairs()) {
+            const QString name = QFileInfo(sharp).dir().dirName() + "/" + QFileInfo(sharp).fileName();
+            QTest::newRow(qPrintable(name)) << sharp << (sharp.contains("/karten/") ? largeSize : smallSize) * 2;
+        }
     }
 
     void everyFileIsAGifOfItsSize()
@@ -94,7 +115,7 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<int>("minimum"); // visibly different pixels in any pair
         QTest::newRow("large faces") << largeFaces() << 400;
-        QTest::newRow("small faces and back") << (smallFaces() << appdir + "/kartens/rueckseite.gif") << 25;
+        QTest::newRow("small faces and back") << (smallFaces() << back()) << 25;
     }
 
     void facesAllDiffer()
@@ -116,11 +137,58 @@ private slots:
             }
     }
 
+    // The 2x file must be the same card, only sharper: brought down to the 1x size
+    // it may differ from its 1x file in edges and dithering, but far less than from
+    // any other picture of its set.
+    void sharpPictureIsTheSameCard_data()
+    {
+        QTest::addColumn<QString>("normal");
+        QTest::addColumn<QString>("sharp");
+        for (const auto& [normal, sharp] : sharpPairs())
+            QTest::newRow(qPrintable(QFileInfo(sharp).dir().dirName() + "/" + QFileInfo(sharp).fileName()))
+                << normal << sharp;
+    }
+
+    void sharpPictureIsTheSameCard()
+    {
+        QFETCH(QString, normal);
+        QFETCH(QString, sharp);
+        static const QHash<QString, QImage> normals = [] {
+            QHash<QString, QImage> images;
+            for (const auto& pair : sharpPairs())
+                images.insert(pair.first, readGif(pair.first));
+            return images;
+        }();
+        const QImage one = normals.value(normal);
+        const QImage two = readGif(sharp);
+        QVERIFY(!one.isNull() && !two.isNull());
+        const QImage down = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int own = visiblyDifferentPixels(one, down);
+        for (auto other = normals.cbegin(); other != normals.cend(); ++other) {
+            if (other.key() == normal || other.value().size() != one.size())
+                continue;
+            const int d = visiblyDifferentPixels(other.value(), down);
+            QVERIFY2(2 * own < d, qPrintable(QStringLiteral("looks more like %1 (%2 pixels off) than like %3 (%4)")
+                                                 .arg(QFileInfo(other.key()).fileName())
+                                                 .arg(d)
+                                                 .arg(QFileInfo(normal).fileName())
+                                                 .arg(own)));
+        }
+    }
+
+    void backLooksTheSameUpsideDown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("rueckseite.gif") << back();
+        QTest::newRow("rueckseite@2x.gif") << back("@2x");
+    }
+
     void backLooksTheSameUpsideDown()
     {
-        const QImage back = readGif(appdir + "/kartens/rueckseite.gif");
-        QVERIFY(!back.isNull());
-        QCOMPARE(back.mirrored(true, true), back);
+        QFETCH(QString, path);
+        const QImage image = readGif(path);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.mirrored(true, true), image);
     }
 
     void builtInPictures_data()
@@ -129,6 +197,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("karte1.gif") << ":/bilder/karte1.gif" << largeSize;
         QTest::newRow("logo.gif") << ":/bilder/logo.gif" << QSize(259, 287);
+        QTest::newRow("karte1@2x.gif") << ":/bilder/karte1@2x.gif" << largeSize * 2;
+        QTest::newRow("logo@2x.gif") << ":/bilder/logo@2x.gif" << QSize(259, 287) * 2;
         for (int s : {32, 64, 128, 256})
             QTest::newRow(qPrintable(QStringLiteral("icon-%1.png").arg(s)))
                 << QStringLiteral(":/bilder/icon-%1.png").arg(s) << QSize(s, s);
@@ -151,11 +221,29 @@ private slots:
         }
     }
 
+    void viewerPictureIsTheFirstCard_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::newRow("1x") << QString();
+        QTest::newRow("2x") << QStringLiteral("@2x");
+    }
+
     void viewerPictureIsTheFirstCard()
     {
-        QImage builtIn(":/bilder/karte1.gif");
+        QFETCH(QString, at);
+        QImage builtIn(":/bilder/karte1" + at + ".gif");
         QVERIFY(!builtIn.isNull());
-        QCOMPARE(builtIn.convertToFormat(QImage::Format_RGB32), readGif(appdir + "/karten/karte1.gif"));
+        QCOMPARE(builtIn.convertToFormat(QImage::Format_RGB32), readGif(appdir + "/karten/karte1" + at + ".gif"));
+    }
+
+    // Desktops that show the program large on high-resolution screens ask for 512 px.
+    void iconForLargeScreens()
+    {
+        const QImage icon(QStringLiteral(VELMORA_GENERATED_DIR "/icon-512.png"));
+        QCOMPARE(icon.size(), QSize(512, 512));
+        QVERIFY(icon.hasAlphaChannel());
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(256, 256)), 255);
     }
 };
 

@@ -245,7 +245,8 @@ double Form_kartenlegen::hoeheTwips() const
 void Form_kartenlegen::karten_verdecken()
 {
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
-        Pic[n]->zeigeRueckseite(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite())));
+        Pic[n]->zeigeRueckseite(
+            bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), Pic[n]->devicePixelRatio()));
 }
 
 void Form_kartenlegen::karten_verteilen()
@@ -269,7 +270,8 @@ void Form_kartenlegen::Com_mischen_Click()
 
 void Form_kartenlegen::karte_aufdecken(int n)
 {
-    Pic[n]->zeigeVorderseite(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n))));
+    Pic[n]->zeigeVorderseite(
+        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), Pic[n]->devicePixelRatio()));
     emit karteAufgedeckt(n);
 }
 

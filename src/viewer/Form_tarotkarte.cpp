@@ -57,7 +57,7 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     Picture_karte->setAccessibleName(QStringLiteral("Kartenbild"));
     Picture_karte->setGeometry(24, 8, 250, 389);
     Picture_karte->setBackground(Qt::white);
-    Picture_karte->setPicture(QPixmap(QStringLiteral(":/bilder/karte1.gif")));
+    Picture_karte->setPicture(ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio()));
 
     symbol = new PictureBox(this);
     symbol->setObjectName(QStringLiteral("symbol"));
@@ -65,7 +65,7 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     symbol->setGeometry(20, 400, 259, 287);
     symbol->setBackground(palette().color(QPalette::Base));
     symbol->setAutoSize(true);
-    symbol->setPicture(QPixmap(QStringLiteral(":/bilder/logo.gif")));
+    symbol->setPicture(ui::loadPicture(QStringLiteral(":/bilder/logo.gif"), devicePixelRatio()));
 
     resize(twips::toPixels(breite_), twips::toPixels(hoehe_));
 }

@@ -11,7 +11,8 @@ namespace Module1 {
 void karte_zeigen(Form_tarotkarte& viewer, int n)
 {
     const QString& ordner = viewer.anwendungsordner();
-    viewer.Picture_karte->setPicture(ui::loadPicture(katalog::ressourcenpfad(ordner, katalog::grossesBild(n))));
+    PictureBox& bild = *viewer.Picture_karte;
+    bild.setPicture(ui::loadPicture(katalog::ressourcenpfad(ordner, katalog::grossesBild(n)), bild.devicePixelRatio()));
     viewer.RTB_karte->loadFile(katalog::ressourcenpfad(ordner, katalog::kartentext(n)));
     kartentext_formatieren(*viewer.RTB_karte);
 }

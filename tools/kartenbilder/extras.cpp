@@ -37,10 +37,9 @@ void rose(QPainter& p, QPointF c, double r, double edge)
 
 } // namespace
 
-QImage back()
+QImage back(int scale)
 {
-    QImage img(smallSize, QImage::Format_RGB32);
-    img.fill(deepNight);
+    QImage img = paint::canvas(smallSize, scale, deepNight);
     QPainter p(&img);
     setup(p);
     const QPointF c(25, 39);
@@ -77,16 +76,16 @@ QImage back()
     return img;
 }
 
-QImage logo()
+QImage logo(int scale)
 {
-    QImage img(logoSize, QImage::Format_RGB32);
+    QImage img = paint::canvas(logoSize, scale, deepNight);
     QPainter p(&img);
     setup(p);
     QRadialGradient sky(QPointF(130, 105), 190);
     sky.setColorAt(0, QColor(82, 56, 150));
     sky.setColorAt(0.6, night);
     sky.setColorAt(1, deepNight);
-    p.fillRect(img.rect(), sky);
+    p.fillRect(QRect(QPoint(0, 0), logoSize), sky);
 
     // A fan of three cards rising from behind the name.
     const QPointF pivot(130, 200);

@@ -17,6 +17,14 @@ QFont make(const char* family, double pixelSize, int weight)
 }
 } // namespace
 
+QImage canvas(QSize size, int scale, const QColor& ground)
+{
+    QImage img(size * scale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(scale);
+    img.fill(ground);
+    return img;
+}
+
 QFont serif(double pixelSize, bool bold) { return make("Liberation Serif", pixelSize, bold ? QFont::Bold : QFont::Normal); }
 QFont sans(double pixelSize, bool bold) { return make("DejaVu Sans", pixelSize, bold ? QFont::Bold : QFont::Normal); }
 

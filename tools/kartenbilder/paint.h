@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 
 // Small drawing helpers shared by every picture.
 namespace paint {
+
+// A picture of the given size filled with ground, to be drawn on in its own units:
+// at scale 2 it has twice the pixels in each direction and the painter maps the
+// same coordinates onto them, so one drawing makes both the 1x and the 2x file.
+QImage canvas(QSize size, int scale, const QColor& ground);
 
 // Serif for titles and numerals, sans for the few labels; both ship with Debian.
 QFont serif(double pixelSize, bool bold = true);

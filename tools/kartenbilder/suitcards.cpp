@@ -15,13 +15,6 @@ using paint::mix;
 namespace cards {
 namespace {
 
-QImage canvas(QSize size, const QColor& ground)
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(ground);
-    return img;
-}
-
 void setup(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -135,12 +128,12 @@ void rankMark(QPainter& p, const deck::Card& card, QPointF centre, double size, 
 
 } // namespace
 
-QImage largeSuitCard(int number)
+QImage largeSuitCard(int number, int scale)
 {
     const deck::Card card = deck::card(number);
     const deck::Colours c = deck::suitColours(card.suit);
     const symbols::Ink ink = symbols::suitInk(card.suit, 2.4);
-    QImage img = canvas(largeSize, c.dark);
+    QImage img = paint::canvas(largeSize, scale, c.dark);
     QPainter p(&img);
     setup(p);
 
@@ -227,11 +220,11 @@ QImage largeSuitCard(int number)
     return img;
 }
 
-QImage smallSuitCard(int number)
+QImage smallSuitCard(int number, int scale)
 {
     const deck::Card card = deck::card(number);
     const deck::Colours c = deck::suitColours(card.suit);
-    QImage img = canvas(smallSize, c.dark);
+    QImage img = paint::canvas(smallSize, scale, c.dark);
     QPainter p(&img);
     setup(p);
     QPainterPath panel;

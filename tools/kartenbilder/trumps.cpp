@@ -24,11 +24,10 @@ const QColor paleGold(252, 236, 180);
 
 } // namespace
 
-QImage largeTrump(int t)
+QImage largeTrump(int t, int scale)
 {
     const deck::Colours c = deck::trumpColours(t);
-    QImage img(largeSize, QImage::Format_RGB32);
-    img.fill(c.dark);
+    QImage img = paint::canvas(largeSize, scale, c.dark);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -96,11 +95,10 @@ QImage largeTrump(int t)
     return img;
 }
 
-QImage smallTrump(int t)
+QImage smallTrump(int t, int scale)
 {
     const deck::Colours c = deck::trumpColours(t);
-    QImage img(smallSize, QImage::Format_RGB32);
-    img.fill(mix(c.dark, QColor(0, 0, 0), 0.2));
+    QImage img = paint::canvas(smallSize, scale, mix(c.dark, QColor(0, 0, 0), 0.2));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -1,0 +1,235 @@
+// Pictures on screens of any device pixel ratio. Above 1 the viewer and the table
+// show the files drawn at twice the pixels ("@2x"), at the size of the 1x pictures;
+// at 1 they show the 1x files as they always did. CTest runs this program once as
+// it is and once with QT_SCALE_FACTOR=2, and every test holds for both.
+#include "app/MDIForm1.h"
+#include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
+#include "table/Tischkarte.h"
+#include "ui/ErrorReport.h"
+#include "ui/PictureBox.h"
+#include "viewer/Form_tarotkarte.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+bool sharpScreen() { return qApp->devicePixelRatio() > 1; }
+
+QImage pixels(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+QImage fileImage(const QString& path)
+{
+    QImage image(path);
+    if (image.isNull())
+        qFatal("cannot read %s", qPrintable(path));
+    return pixels(image);
+}
+
+// What a box must show for the picture "name" (without ".gif") on this screen.
+QImage expected(const TestApp& app, const QString& name)
+{
+    return fileImage(app.path(name + (sharpScreen() ? "@2x.gif" : ".gif")));
+}
+
+void comparePicture(const PictureBox* box, const QImage& want, QSize logical)
+{
+    QVERIFY(box);
+    const QPixmap& shown = box->picture();
+    QCOMPARE(pixels(shown.toImage()), want);
+    QCOMPARE(shown.devicePixelRatio(), want.size() == logical ? 1.0 : 2.0);
+    QCOMPARE(shown.deviceIndependentSize().toSize(), logical);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// Shows the picture "name" the way the program does: the large face through its
+// menu item, the small face by turning card 5, the back through MISCHEN.
+void show(MDIForm1& main, ui::MessageBoxes& messages, const QString& name)
+{
+    Form_kartenlegen* t = main.fensterKartenlegen();
+    if (name == "karten/karte5")
+        main.karte[5]->trigger();
+    else if (name == "kartens/karte5")
+        ui::guarded(messages, [&] { t->PicN_DblClick(5); }); // as the card's double-click runs it
+    else
+        t->Com_mischen->click();
+}
+
+// In an order where none undoes another: MISCHEN would turn card 5 back over.
+const QStringList shownPictures = {"kartens/rueckseite", "karten/karte5", "kartens/karte5"};
+
+const QSize large(250, 389);
+const QSize small(50, 78);
+
+} // namespace
+
+class TestHochaufloesend : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qInfo("device pixel ratio %g", qApp->devicePixelRatio()); }
+
+    // The viewer's box keeps its size, and what it paints is the file itself,
+    // pixel for pixel: on a 2x screen the 500 x 778 picture, not a blown-up 1x one.
+    void viewerShowsTheCardAtItsSize()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        main.karte[5]->trigger();
+
+        comparePicture(v->Picture_karte, expected(app, "karten/karte5"), large);
+        QCOMPARE(v->Picture_karte->size(), large);
+        const QPixmap painted = v->Picture_karte->grab();
+        QCOMPARE(painted.devicePixelRatio(), qApp->devicePixelRatio());
+        QCOMPARE(pixels(painted.toImage()), expected(app, "karten/karte5"));
+        QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    void builtInPictures()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        const QString at = sharpScreen() ? "@2x" : "";
+        comparePicture(v->Picture_karte, fileImage(":/bilder/karte1" + at + ".gif"), large);
+        comparePicture(v->symbol, fileImage(":/bilder/logo" + at + ".gif"), QSize(259, 287));
+        QCOMPARE(v->symbol->size(), QSize(259, 287));
+    }
+
+    // The table's cards take the size of their picture: 50 x 78 whatever the screen.
+    void tableCardsKeepTheirSize()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_kartenlegen* t = main.fensterKartenlegen();
+        const QImage back = expected(app, "kartens/rueckseite");
+        for (int n = 1; n <= 78; ++n)
+            comparePicture(t->Pic[n], back, small);
+
+        t->PicN_DblClick(9);
+        comparePicture(t->Pic[9], expected(app, "kartens/karte9"), small);
+        QCOMPARE(t->Pic[9]->size(), small);
+        comparePicture(main.fensterTarotkarte()->Picture_karte, expected(app, "karten/karte9"), large);
+        QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    // A 2x file that cannot serve is passed over in silence: the 1x file shows, as
+    // it would on a 1x screen. Each row spoils the 2x files of all three kinds of picture.
+    void unfitSharpFileFallsBack_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        for (const char* breakage : {"missing", "no picture", "cut short", "wrong size", "folder"})
+            QTest::newRow(breakage) << QString::fromLatin1(breakage);
+    }
+
+    void unfitSharpFileFallsBack()
+    {
+        QFETCH(QString, breakage);
+        TestApp app;
+        for (const QString& name : shownPictures) {
+            const QString sharp = name + "@2x.gif";
+            QByteArray cut = fileBytes(app.path(sharp));
+            cut.truncate(cut.size() / 3);
+            while (cut.endsWith(';')) // a cut that happens to end like a whole GIF would not be one
+                cut.chop(1);
+            app.removeFile(sharp);
+            if (breakage == "no picture")
+                app.writeFile(sharp, "keine Grafik");
+            else if (breakage == "cut short")
+                app.writeFile(sharp, cut);
+            else if (breakage == "wrong size") // the 1x picture under the 2x name
+                app.writeFile(sharp, fileBytes(app.path(name + ".gif")));
+            else if (breakage == "folder")
+                QVERIFY(QDir().mkpath(app.path(sharp)));
+        }
+
+        MDIForm1& main = app.start();
+        Form_kartenlegen* t = main.fensterKartenlegen();
+        for (const QString& name : shownPictures)
+            show(main, *app.seams.messages, name);
+        comparePicture(main.fensterTarotkarte()->Picture_karte, fileImage(app.path("karten/karte5.gif")), large);
+        comparePicture(t->Pic[5], fileImage(app.path("kartens/karte5.gif")), small);
+        const QImage back = fileImage(app.path("kartens/rueckseite.gif"));
+        for (int n = 1; n <= 78; ++n)
+            if (n != 5)
+                comparePicture(t->Pic[n], back, small);
+        QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    // A sound 2x file does not stand in for a missing or broken 1x file: the
+    // load fails with the usual message and nothing changes.
+    void brokenNormalFileStillFails_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: the 1x file is missing
+        QTest::addColumn<QString>("message");
+        for (const QString& name : shownPictures) {
+            QTest::newRow(qPrintable(QStringLiteral("%1.gif missing").arg(name)))
+                << name << QByteArray() << "nicht gefunden";
+            QTest::newRow(qPrintable(QStringLiteral("%1.gif corrupt").arg(name)))
+                << name << QByteArray("GIF89a\x10\x00\x10\x00", 10) << "Ungültiges Bild";
+        }
+    }
+
+    void brokenNormalFileStillFails()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_kartenlegen* t = main.fensterKartenlegen();
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        main.karte[3]->trigger();
+        const QImage viewerBefore = v->Picture_karte->picture().toImage();
+        const QImage cardBefore = t->Pic[5]->picture().toImage();
+        if (bytes.isEmpty())
+            app.removeFile(name + ".gif");
+        else
+            app.writeFile(name + ".gif", bytes);
+        QVERIFY(QFile::exists(app.path(name + "@2x.gif")));
+
+        show(main, *app.seams.messages, name);
+
+        QCOMPARE(v->Picture_karte->picture().toImage(), viewerBefore);
+        QCOMPARE(t->Pic[5]->picture().toImage(), cardBefore);
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        const QString text = app.seams.messages->shown.first().text;
+        QVERIFY2(text.contains(message) && text.contains(name.section('/', 1) + ".gif"), qPrintable(text));
+    }
+
+    // The ratio is asked at every load, so a window moved to a screen of another
+    // scale gets the right file with the next picture, from a loader that has
+    // already served the other one.
+    void everyLoadFollowsTheRatioOfTheMoment()
+    {
+        TestApp app;
+        const QString back = app.path("kartens/rueckseite.gif");
+        const QImage normal = fileImage(back);
+        const QImage sharp = fileImage(app.path("kartens/rueckseite@2x.gif"));
+        ui::PictureLoader loader;
+        for (qreal ratio : {1.0, 2.0, 2.0, 1.0, 1.5, 1.0, 3.0}) {
+            const QPixmap p = loader.load(back, ratio);
+            QCOMPARE(pixels(p.toImage()), ratio > 1 ? sharp : normal);
+            QCOMPARE(p.deviceIndependentSize().toSize(), small);
+            QCOMPARE(pixels(ui::loadPicture(back, ratio).toImage()), ratio > 1 ? sharp : normal);
+        }
+    }
+};
+
+QTEST_MAIN(TestHochaufloesend)
+#include "tst_hochaufloesend.moc"
