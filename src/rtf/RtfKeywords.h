@@ -23,7 +23,11 @@ enum class Kw : uint16_t {
     // paragraph formatting
     Pard, Li, Ri, Fi, Ql, Qc, Qr, Qj, Sb, Sa, Sl, Slmult, Keep, Pagebb, Intbl, Itap,
     // breaks and special characters
-    Par, Line, Page, Sect, Tab, Cell, Row, Nestcell, Nestrow, Trowd,
+    Par, Line, Page, Sect, Tab, Cell, Row, Nestcell, Nestrow,
+    // table rows and cells
+    Trowd, Trleft, Cellx, Clmgf, Clmrg, Clvmgf, Clvmrg, Clcbpat, Clvertalt, Clvertalc, Clvertalb,
+    // footnotes
+    Footnote, Chftn,
     Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Emspace, Enspace, Qmspace,
     Zwj, Zwnj, Ltrmark, Rtlmark,
     // fields

@@ -13,9 +13,76 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 constexpr qint64 kMaxFileSize = qint64(32) * 1024 * 1024;
+
+// A paragraph's text as QTextDocument::toPlainText gives it.
+QString blockText(const QTextBlock& block)
+{
+    QString t = block.text();
+    for (QChar& c : t) {
+        if (c == QChar::Nbsp)
+            c = QLatin1Char(' ');
+        else if (c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return t;
+}
+
+void appendFrame(QString& out, const QTextFrame& frame, QChar paragraphEnd);
+
+// A table reads row by row: one line per row, its cells apart by tabs, the paragraphs
+// of a cell (and tables inside it) apart by blanks, so that no two words run together.
+void appendTable(QString& out, const QTextTable& table, QChar rowEnd)
+{
+    for (int r = 0; r < table.rows(); ++r) {
+        if (r > 0)
+            out += rowEnd;
+        for (int c = 0; c < table.columns();) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (c > 0)
+                out += QLatin1Char('\t');
+            if (cell.row() == r) {
+                QString inner;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    QString part;
+                    if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
+                        appendTable(part, *t, QLatin1Char(' '));
+                    else if (it.currentFrame())
+                        appendFrame(part, *it.currentFrame(), QLatin1Char(' '));
+                    else
+                        part = blockText(it.currentBlock());
+                    if (part.isEmpty())
+                        continue;
+                    if (!inner.isEmpty())
+                        inner += QLatin1Char(' ');
+                    inner += part;
+                }
+                out += inner;
+            }
+            c = std::max(c + 1, cell.column() + cell.columnSpan());
+        }
+    }
+}
+
+void appendFrame(QString& out, const QTextFrame& frame, QChar paragraphEnd)
+{
+    bool first = true;
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (!first)
+            out += paragraphEnd;
+        first = false;
+        if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
+            appendTable(out, *t, paragraphEnd);
+        else if (it.currentFrame())
+            appendFrame(out, *it.currentFrame(), paragraphEnd);
+        else
+            out += blockText(it.currentBlock());
+    }
+}
 } // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
@@ -28,7 +95,13 @@ double RichTextBox::pixelsToUnits(double px) const { return px * twips::perPixel
 
 QString RichTextBox::text() const
 {
-    QString t = document()->toPlainText();
+    QString t;
+    if (document()->rootFrame()->childFrames().isEmpty()) {
+        t = document()->toPlainText();
+    } else {
+        t.reserve(document()->characterCount());
+        appendFrame(t, *document()->rootFrame(), QLatin1Char('\n'));
+    }
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
 }
