@@ -417,6 +417,9 @@ private slots:
                                       << "Ungültiges Dateiformat";
         QTest::newRow("fehlt") << "" << "legungen/legung_weg.rtf" << "Datei nicht gefunden";
         QTest::newRow("Ordner") << "" << "legungen" << "Fehler beim Zugriff auf Pfad/Datei";
+        // The same limit and words as the rich-text box's own loading.
+        QTest::newRow("zu groß") << "<33 MB>" << "legungen/legung_riesig.rtf"
+                                 << "Die Datei ist zu groß (mehr als 32 MB)";
     }
 
     void loadFailureKeepsTheEditor()
@@ -425,7 +428,9 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, description);
         TestApp app;
-        if (!file.isEmpty())
+        if (file == QStringLiteral("<33 MB>"))
+            app.writeFile(chosen, "{\\rtf1 " + QByteArray(33 * 1024 * 1024, 'x') + "}");
+        else if (!file.isEmpty())
             app.writeFile(chosen, fixture(file.toLatin1().constData()));
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
@@ -442,6 +447,24 @@ private slots:
         QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
         QCOMPARE(beschreibung(e->editortext->document()), vorher);
         QVERIFY(!e->Com_speichern->isEnabled());
+    }
+
+    // Editors on other systems write a UTF-8 byte-order mark before the RTF.
+    void readingWithByteOrderMarkLoadsAsRichText()
+    {
+        TestApp app;
+        app.writeFile(QStringLiteral("legungen/legung_bom.rtf"), "\xEF\xBB\xBF{\\rtf1\\ansi {\\b Der Stern} leuchtet\\par}");
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_bom.rtf")));
+
+        e->Com_laden->click();
+
+        QVERIFY(app.seams.messages->shown.isEmpty());
+        QCOMPARE(e->editortext->text(), QStringLiteral("Der Stern leuchtet"));
+        QTextCursor c(e->editortext->document());
+        c.setPosition(1);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
     }
 
     void savingStaysOffUntilTheEditorIsOpenedAnew()

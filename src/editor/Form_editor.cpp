@@ -31,7 +31,7 @@ using ui::arial;
 // A reading is rich text: the bytes are checked before anything in the editor changes.
 QByteArray legungsdatei_lesen(const QString& pfad)
 {
-    const QByteArray inhalt = ui::readFile(pfad);
+    const QByteArray inhalt = ui::readFile(pfad, RichTextBox::maxFileSize);
     if (!rtf::looksLikeRtf(inhalt))
         throw AppError::invalidFormat(pfad, QStringLiteral("keine RTF-Datei"));
     return inhalt;

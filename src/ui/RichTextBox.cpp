@@ -16,7 +16,6 @@
 #include <QTextTable>
 
 namespace {
-constexpr qint64 kMaxFileSize = qint64(32) * 1024 * 1024;
 
 // A paragraph's text as QTextDocument::toPlainText gives it.
 QString blockText(const QTextBlock& block)
@@ -151,9 +150,7 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
 
 void RichTextBox::loadFile(const QString& path)
 {
-    // No card text, legend, manual or reading comes near the limit; a file that does
-    // is not ours, and laying it out would freeze the window for minutes.
-    const QByteArray bytes = ui::readFile(path, kMaxFileSize);
+    const QByteArray bytes = ui::readFile(path, maxFileSize);
 
     if (rtf::looksLikeRtf(bytes)) {
         const rtf::ReadResult result = readRtfInPlace(bytes);
