@@ -1778,18 +1778,22 @@ bool looksLikeRtf(const QByteArray& bytes)
 
 ReadResult read(const QByteArray& bytes, QTextDocument& doc)
 {
+    // Emptied inside the edit block that fills it: a layout attached to the document then
+    // sees one change that replaces everything, which it lays out lazily, page by page.
+    doc.setUndoRedoEnabled(false);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     doc.clear();
-    if (!looksLikeRtf(bytes))
-        return {false, kErrFormat};
-    bool ok;
-    {
+    bool ok = looksLikeRtf(bytes);
+    if (ok) {
         Parser parser(withoutByteOrderMark(bytes), doc);
         ok = parser.run();
+        if (!ok)
+            doc.clear();
     }
-    if (!ok) {
-        doc.clear();
-        return {false, kErrNoRtf};
-    }
+    edit.endEditBlock();
+    if (!ok)
+        return {false, looksLikeRtf(bytes) ? kErrNoRtf : kErrFormat};
     return {true, {}};
 }
 
