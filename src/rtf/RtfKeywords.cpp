@@ -62,7 +62,7 @@ constexpr Entry kEntries[] = {
 
     // Groups whose text is shown: list numbers, the picture wrapper of newer Word,
     // the fallback of drawing objects and nested table properties (they hold \nestrow).
-    {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"shppict", Kw::TextDest},
+    {"pntext", Kw::ListText}, {"listtext", Kw::ListText}, {"shppict", Kw::TextDest},
     {"shprslt", Kw::TextDest}, {"nesttableprops", Kw::TextDest},
 
     // Containers whose parts decide for themselves.

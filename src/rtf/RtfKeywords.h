@@ -12,6 +12,7 @@ enum class Kw : uint16_t {
     Ignore,     // known, nothing to do (so that \*\word does not skip the group)
     SkipDest,   // a destination whose content is never shown
     TextDest,   // a destination whose text is shown like body text
+    ListText,   // the number or bullet of a list item, shown like body text
     // document
     Rtf, Ansi, Mac, Pc, Pca, Ansicpg, Deff, Uc, U, Bin,
     // tables in the header

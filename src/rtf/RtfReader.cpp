@@ -94,6 +94,7 @@ struct State {
     Dest dest = Dest::Text;
     bool pictOwner = false;
     bool noteOwner = false;
+    bool listText = false;
     int32_t uc = 1;
     int32_t field = -1;
 };
@@ -297,6 +298,7 @@ private:
     std::vector<OpenTable> m_tables;
     std::vector<RowDef> m_rowDefs; // by nesting level
     int m_levelOverride = -1;
+    bool m_cellFull = false;
 
     std::vector<Note> m_notes;
     int m_openNote = -1;
@@ -813,8 +815,13 @@ void Parser::unicodeOut(int32_t value)
         value = 0xFFFD;
     auto u = char16_t(value);
     // Symbol fonts' characters as Windows stores them in Unicode: U+F000 plus the byte.
-    if (u >= 0xF020 && u <= 0xF0FF && st().dest == Dest::Text)
-        u = detail::symbolFontChar(codepageOf(st().chr.font), uint8_t(u - 0xF000));
+    // LibreOffice writes a list's bullet that way without its font; there it is a guess.
+    if (u >= 0xF020 && u <= 0xF0FF && st().dest == Dest::Text) {
+        const int cp = codepageOf(st().chr.font);
+        if (cp == detail::kSymbolCodepage || cp == detail::kWingdingsCodepage
+            || (st().listText && cp != detail::kPrivateCodepage))
+            u = detail::symbolFontChar(cp, uint8_t(u - 0xF000));
+    }
     if (st().dest != Dest::Text) {
         charOut(QChar::isSurrogate(u) ? char16_t(0xFFFD) : u);
         return;
@@ -884,6 +891,10 @@ void Parser::flushRun()
     if (m_runText.isEmpty())
         return;
     ensureBlock();
+    if (m_cellFull) {
+        m_cellFull = false;
+        m_runText.prepend(u' ');
+    }
     m_cursor.insertText(m_runText, charFormat(m_runProps));
     m_runText.clear();
 }
@@ -1060,7 +1071,7 @@ void Parser::endCell(int level)
         ++t.cell;
         t.entered = false;
     } else {
-        charOut(u' '); // the row is full: the rest goes into its last cell, apart
+        m_cellFull = true; // the row is full: what follows goes into its last cell, apart
     }
     m_needBlock = false;
 }
@@ -1094,6 +1105,7 @@ void Parser::endRow(int level)
     if (t.entered)
         applyBlockFormat();
     recordRow(t, level);
+    m_cellFull = false;
     ++t.row;
     t.cell = 0;
     t.entered = false;
@@ -1640,6 +1652,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
     case Kw::Stylesheet: s.dest = Dest::StyleSheet; break;
     case Kw::SkipDest: s.dest = Dest::Skip; break;
     case Kw::TextDest: break;
+    case Kw::ListText: s.listText = true; break;
     case Kw::Upr: s.dest = Dest::Upr; break;
     case Kw::Ud: break;
     case Kw::Field:
