@@ -85,9 +85,8 @@ private:
     Props propsOf(const QTextCharFormat& f);
     void switchTo(const Props& p);
     void paragraph(const QTextBlock& block, int level, const char* ending);
-    void frame(const QTextFrame& f, int level);
+    void flow(QTextFrame::iterator it, int level, const char* lastEnding);
     void table(const QTextTable& t, int level);
-    void cellContent(const QTextTableCell& cell, int level);
     QByteArray rowDefinition(const QTextTable& t, int row, const std::vector<int>& edges);
     void image(const QTextImageFormat& f);
     int fontIndex(const QString& family);
@@ -421,33 +420,19 @@ void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
     m_delim = false;
 }
 
-void Writer::frame(const QTextFrame& f, int level)
+void Writer::flow(QTextFrame::iterator it, int level, const char* lastEnding)
 {
-    for (auto it = f.begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame* child = it.currentFrame()) {
-            if (const auto* t = qobject_cast<const QTextTable*>(child))
-                table(*t, level + 1);
-            else
-                frame(*child, level);
-        } else {
-            paragraph(it.currentBlock(), level, "par");
-        }
-    }
-}
-
-void Writer::cellContent(const QTextTableCell& cell, int level)
-{
-    // A table inside a cell is always followed by a paragraph: the last one ends the cell.
-    for (auto it = cell.begin(); !it.atEnd();) {
+    // A table is always followed by a paragraph: in a cell, the last one ends the cell.
+    while (!it.atEnd()) {
         const auto current = it;
         ++it;
         if (const QTextFrame* child = current.currentFrame()) {
             if (const auto* t = qobject_cast<const QTextTable*>(child))
                 table(*t, level + 1);
             else
-                frame(*child, level);
+                flow(child->begin(), level, "par");
         } else {
-            paragraph(current.currentBlock(), level, !it.atEnd() ? "par" : level == 1 ? "cell" : "nestcell");
+            paragraph(current.currentBlock(), level, it.atEnd() ? lastEnding : "par");
         }
     }
 }
@@ -505,7 +490,7 @@ void Writer::table(const QTextTable& t, int level)
         for (int c = 0; c < t.columns();) {
             const QTextTableCell cell = t.cellAt(r, c);
             if (cell.row() == r) {
-                cellContent(cell, level);
+                flow(cell.begin(), level, level == 1 ? "cell" : "nestcell");
             } else {
                 // the lower part of a cell merged downwards: an empty cell that says so
                 m_out += "\\pard\\intbl";
@@ -530,7 +515,7 @@ QByteArray Writer::run()
     m_out.reserve(qsizetype(m_doc.characterCount()) * 3 + 1024);
     // A document that is one empty line is an empty document.
     if (!(m_doc.blockCount() == 1 && m_doc.begin().length() <= 1))
-        frame(*m_doc.rootFrame(), 0);
+        flow(m_doc.rootFrame()->begin(), 0, "par");
 
     QByteArray head;
     head.reserve(512 + m_fonts.size() * 40 + m_colors.size() * 30);
