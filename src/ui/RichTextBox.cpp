@@ -39,11 +39,13 @@ void appendTable(QString& out, const QTextTable& table, QChar rowEnd)
     for (int r = 0; r < table.rows(); ++r) {
         if (r > 0)
             out += rowEnd;
+        bool firstCell = true;
         for (int c = 0; c < table.columns();) {
             const QTextTableCell cell = table.cellAt(r, c);
-            if (c > 0)
-                out += QLatin1Char('\t');
-            if (cell.row() == r) {
+            if (cell.row() == r) { // not the lower part of a cell merged downwards
+                if (!firstCell)
+                    out += QLatin1Char('\t');
+                firstCell = false;
                 QString inner;
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     QString part;
