@@ -124,6 +124,25 @@ void BM_UnrtfText(benchmark::State& state)
     setCounters(state, s.rtf.size());
 }
 
+// A reading that is one long table: rows must cost the same however many came before.
+void BM_ReadRtfTable(benchmark::State& state)
+{
+    sample(1); // the application
+    QByteArray bytes = "{\\rtf1 ";
+    const int rows = 12000 * int(state.range(0));
+    for (int r = 0; r < rows; ++r)
+        bytes += "\\trowd\\cellx2000\\cellx5000\\cellx9000\\pard\\intbl Position " + QByteArray::number(r)
+                 + "\\cell Karte\\cell {\\b Deutung} der Karte\\cell\\row\n";
+    bytes += "\\pard Ende}";
+    for (auto _ : state) {
+        QTextDocument doc;
+        const rtf::ReadResult r = rtf::read(bytes, doc);
+        benchmark::DoNotOptimize(r.ok);
+    }
+    setCounters(state, bytes.size());
+}
+
+BENCHMARK(BM_ReadRtfTable)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1033,6 +1033,19 @@ void TstRtf::readTable_data()
                    cells << QString::number(i);
                return QStringLiteral("/[") + cells.join(u'|') + QStringLiteral("|64 65]/");
            }();
+    QTest::newRow("1002 rows go on in a second table after 1000")
+        << [] {
+               QByteArray b = "{\\rtf1\\trowd\\cellx1000";
+               for (int i = 1; i <= 1002; ++i)
+                   b += "\\pard\\intbl " + QByteArray::number(i) + "\\cell\\row";
+               return b + "}";
+           }()
+        << [] {
+               QStringList first;
+               for (int i = 1; i <= 1000; ++i)
+                   first << QString::number(i);
+               return QStringLiteral("/[") + first.join(u';') + QStringLiteral("]//[1001;1002]/");
+           }();
 }
 
 void TstRtf::readTable()

@@ -49,6 +49,8 @@ constexpr int kMaxStyleChain = 8;
 // limits the text still comes through, in the deepest table or the last cell.
 constexpr int kMaxTableDepth = 16;
 constexpr int kMaxColumns = 64;
+constexpr int kMaxRows = 1000;
+constexpr int kRowBatch = 32;
 // Edges of cells closer than this (in twips) are taken as one column boundary.
 constexpr int32_t kEdgeTolerance = 30;
 
@@ -1047,9 +1049,16 @@ void Parser::openTable()
 
 void Parser::enterCell()
 {
+    // Every change of the row count makes QTextTable rebuild its grid of all cells: rows
+    // come in batches, and a long table goes on in a new one before that grows quadratic.
+    if (m_tables.back().row >= kMaxRows) {
+        closeTable();
+        openTable();
+        return;
+    }
     OpenTable& t = m_tables.back();
     if (t.row >= t.table->rows())
-        t.table->appendRows(t.row - t.table->rows() + 1);
+        t.table->appendRows(std::max(t.row - t.table->rows() + 1, std::min(t.table->rows(), kRowBatch)));
     if (t.cell >= t.table->columns())
         t.table->appendColumns(t.cell - t.table->columns() + 1);
     m_cursor.setPosition(t.table->cellAt(t.row, t.cell).firstPosition());
@@ -1118,6 +1127,8 @@ void Parser::closeTable()
     m_tables.pop_back();
     if (t.entered || t.cell > 0)
         recordRow(t, int(m_tables.size()) + 1); // a row without \row: a cut or careless file
+    if (t.table->rows() > int(t.rows.size()) && !t.rows.empty()) // the rest of the last batch
+        t.table->removeRows(int(t.rows.size()), t.table->rows() - int(t.rows.size()));
     QTextTable* table = layoutTable(t);
     m_cursor.setPosition(table->lastPosition() + 1);
     m_needBlock = false;
