@@ -3,7 +3,9 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
+#include "Beispieltext.h"
 #include "LaufendesProgramm.h"
+#include "rtf/RtfWriter.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -77,6 +79,33 @@ void BM_SpeichernUndLaden(benchmark::State& state)
     p.app.seams.messages->shown.clear();
 }
 BENCHMARK(BM_SpeichernUndLaden)->Unit(benchmark::kMillisecond);
+
+// "LEGUNG LADEN" with a large reading: read, apply the editor's look, and show it.
+void BM_LegungLaden(benchmark::State& state)
+{
+    Programm& p = programm();
+    MDIForm1& m = *p.main;
+    m.fensterKartenlegen()->Com_editor_Click();
+    Form_editor* editor = m.fensterEditor();
+    const int mb = int(state.range(0));
+    const QString datei = QStringLiteral("legungen/legung_gross_%1.rtf").arg(mb);
+    const QByteArray rtf = rtf::write(*beispieltext(mb));
+    p.app.writeFile(datei, rtf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.fensterKartenlegen()->Com_editor_Click(); // the editor holds a template, as when a user loads
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        p.app.seams.files->answers.push_back(p.app.path(datei));
+        editor->Com_laden_Click();
+        QCoreApplication::processEvents(); // until the window shows it
+    }
+    if (!p.app.seams.messages->shown.isEmpty())
+        state.SkipWithError("the reading did not load");
+    p.app.seams.messages->shown.clear();
+    state.counters["rtf_MB"] = double(rtf.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LegungLaden)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

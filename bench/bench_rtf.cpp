@@ -2,6 +2,7 @@
 // per MB), next to QTextDocument's own HTML import/export and unrtf on the same content.
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
+#include "Beispieltext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,6 @@ QTemporaryDir& tempDir()
     return dir;
 }
 
-// A reading's text: runs of a few words, each with its own mix of formatting, 40,000 per MB.
 const Sample& sample(int megabytes)
 {
     // Text documents need a GUI application for their fonts; the offscreen one does.
@@ -45,38 +45,8 @@ const Sample& sample(int megabytes)
     auto it = cache.find(megabytes);
     if (it != cache.end())
         return it->second;
-    static const char* const words[] = {"Karte", "Schwert", "Kelch", "Stab", "Münze", "Turm", "Stern",
-                                        "Mond", "Sonne", "Gericht", "Welt", "Narr", "Magier", "Liebe",
-                                        "Wagen", "Kraft", "Eremit", "Rad", "Zukunft", "Deutung"};
-    const QColor colours[] = {Qt::black, QColor(0xa0, 0x20, 0x20), QColor(0x20, 0x40, 0xa0), QColor(0x30, 0x80, 0x30)};
     Sample s;
-    s.doc = std::make_unique<QTextDocument>();
-    s.doc->setUndoRedoEnabled(false);
-    QTextCursor c(s.doc.get());
-    c.beginEditBlock();
-    const int runs = 40000 * megabytes;
-    for (int r = 0; r < runs; ++r) {
-        QTextCharFormat f;
-        f.setFontWeight(r % 3 == 0 ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(r % 5 == 1);
-        f.setFontUnderline(r % 7 == 2);
-        f.setFontPointSize(r % 4 == 0 ? 14 : 12);
-        f.setForeground(colours[r % 4]);
-        f.setFontFamilies({r % 6 == 0 ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans")});
-        QString text;
-        for (int w = 0; w < 3; ++w) {
-            text += QLatin1String(words[(r * 7 + w * 3) % 20]);
-            text += u' ';
-        }
-        c.insertText(text, f);
-        if (r % 25 == 24) {
-            QTextBlockFormat b;
-            b.setAlignment(r % 50 == 49 ? Qt::AlignJustify : Qt::AlignLeft);
-            b.setBottomMargin(8);
-            c.insertBlock(b);
-        }
-    }
-    c.endEditBlock();
+    s.doc = beispieltext(megabytes);
     s.rtf = rtf::write(*s.doc);
     s.html = s.doc->toHtml();
     s.rtfPath = tempDir().filePath(QStringLiteral("bench-%1.rtf").arg(megabytes));
@@ -154,6 +124,25 @@ void BM_UnrtfText(benchmark::State& state)
     setCounters(state, s.rtf.size());
 }
 
+// A reading that is one long table: rows must cost the same however many came before.
+void BM_ReadRtfTable(benchmark::State& state)
+{
+    sample(1); // the application
+    QByteArray bytes = "{\\rtf1 ";
+    const int rows = 12000 * int(state.range(0));
+    for (int r = 0; r < rows; ++r)
+        bytes += "\\trowd\\cellx2000\\cellx5000\\cellx9000\\pard\\intbl Position " + QByteArray::number(r)
+                 + "\\cell Karte\\cell {\\b Deutung} der Karte\\cell\\row\n";
+    bytes += "\\pard Ende}";
+    for (auto _ : state) {
+        QTextDocument doc;
+        const rtf::ReadResult r = rtf::read(bytes, doc);
+        benchmark::DoNotOptimize(r.ok);
+    }
+    setCounters(state, bytes.size());
+}
+
+BENCHMARK(BM_ReadRtfTable)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -52,5 +52,9 @@ for n in (1, 10):
 r1, r10 = runs.get("BM_ReadRtf/1/real_time"), runs.get("BM_ReadRtf/10/real_time")
 if r1 and r10:
     print(f"RTF 10 MB ÷ 1 MB: read {r10 / r1:.1f} ×, write {runs['BM_WriteRtf/10/real_time'] / runs['BM_WriteRtf/1/real_time']:.1f} × (goal ≤ 11)")
+l1, l10 = runs.get("BM_LegungLaden/1/real_time"), runs.get("BM_LegungLaden/10/real_time")
+if l1 and l10:
+    print(f"LEGUNG LADEN with the editor's look: 1 MB {l1:.0f} ms (goal < 200), 10 MB {l10:.0f} ms (goal < 2000), "
+          f"10 MB ÷ 1 MB {l10 / l1:.1f} ×")
 print(f"Peak memory: velmora {velmora} KB, bare Qt window {anker} KB, difference {(velmora - anker) / 1024:.1f} MB (goal: at most 15 MB)")
 PY

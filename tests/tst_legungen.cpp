@@ -5,6 +5,7 @@
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
+#include "rtf/RtfReader.h"
 #include "ui/RichTextBox.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 
 #include <csignal>
@@ -417,6 +420,9 @@ private slots:
                                       << "Ungültiges Dateiformat";
         QTest::newRow("fehlt") << "" << "legungen/legung_weg.rtf" << "Datei nicht gefunden";
         QTest::newRow("Ordner") << "" << "legungen" << "Fehler beim Zugriff auf Pfad/Datei";
+        // The same limit and words as the rich-text box's own loading.
+        QTest::newRow("zu groß") << "<33 MB>" << "legungen/legung_riesig.rtf"
+                                 << "Die Datei ist zu groß (mehr als 32 MB)";
     }
 
     void loadFailureKeepsTheEditor()
@@ -425,7 +431,9 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, description);
         TestApp app;
-        if (!file.isEmpty())
+        if (file == QStringLiteral("<33 MB>"))
+            app.writeFile(chosen, "{\\rtf1 " + QByteArray(33 * 1024 * 1024, 'x') + "}");
+        else if (!file.isEmpty())
             app.writeFile(chosen, fixture(file.toLatin1().constData()));
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
@@ -442,6 +450,51 @@ private slots:
         QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
         QCOMPARE(beschreibung(e->editortext->document()), vorher);
         QVERIFY(!e->Com_speichern->isEnabled());
+    }
+
+    // A reading from LibreOffice with a table, lists and footnotes comes in whole, every
+    // character of it in the editor's look, and is saved back as the same table.
+    void readingWithTableFromLibreOffice()
+    {
+        TestApp app;
+        app.writeFile(QStringLiteral("legungen/legung_lo.rtf"), readFixture(QStringLiteral("rtf/libreoffice-tabelle.rtf")));
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_lo.rtf")));
+
+        e->Com_laden->click();
+
+        QVERIFY(app.seams.messages->shown.isEmpty());
+        QCOMPARE(e->editortext->text(),
+                 QStringLiteral("Vor der Tabelle\r\nEins\tZwei\tDrei\r\nBreit\tHoch\r\nLinks Innen1\tInnen2\tMitte\r\n"
+                                "Nach der Tabelle\r\n•\tErster Punkt\r\n•\tZweiter Punkt\r\n 1.\tEins\r\n 2.\tZwei"));
+        QTextDocument* doc = e->editortext->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QCOMPARE(it.fragment().charFormat().fontPointSize(), 12.0);
+                QCOMPARE(it.fragment().charFormat().foreground().color(), QColor(60, 60, 60));
+            }
+        QTextDocument again;
+        QVERIFY(rtf::read(e->editortext->textRTF(), again).ok);
+        QCOMPARE(again.rootFrame()->childFrames().size(), 1);
+    }
+
+    // Editors on other systems write a UTF-8 byte-order mark before the RTF.
+    void readingWithByteOrderMarkLoadsAsRichText()
+    {
+        TestApp app;
+        app.writeFile(QStringLiteral("legungen/legung_bom.rtf"), "\xEF\xBB\xBF{\\rtf1\\ansi {\\b Der Stern} leuchtet\\par}");
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_bom.rtf")));
+
+        e->Com_laden->click();
+
+        QVERIFY(app.seams.messages->shown.isEmpty());
+        QCOMPARE(e->editortext->text(), QStringLiteral("Der Stern leuchtet"));
+        QTextCursor c(e->editortext->document());
+        c.setPosition(1);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
     }
 
     void savingStaysOffUntilTheEditorIsOpenedAnew()

@@ -56,6 +56,19 @@ private slots:
         QCOMPARE(box.selLength(), 0);
     }
 
+    // Cells come row by row, one line per row, apart by tabs; the paragraphs of a cell,
+    // and the rows of a table inside it, stay on its line, apart by blanks.
+    void plainTextOfATable()
+    {
+        RichTextBox box;
+        box.setTextRTF("{\\rtf1 Vor\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
+                       "\\pard\\intbl Eins\\cell Zwei\\par zwei\\cell Drei\\cell\\row"
+                       "\\trowd\\cellx2000\\cellx3000\\pard\\intbl Breit\\par"
+                       "\\pard\\intbl\\itap2 A\\nestcell B\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
+                       "{\\nonesttables\\par}\\pard\\intbl\\cell Vier\\cell\\row\\pard Nach\\par}");
+        QCOMPARE(box.text(), QStringLiteral("Vor\r\nEins\tZwei zwei\tDrei\r\nBreit A\tB\tVier\r\nNach"));
+    }
+
     void writingPlainTextDropsAllFormatting()
     {
         RichTextBox box;
@@ -87,6 +100,8 @@ private slots:
         QTest::newRow("blank before the rtf header is plain")
             << QByteArray(" {\\rtf1 x}") << QStringLiteral(" {\\rtf1 x}") << false;
         QTest::newRow("empty file") << QByteArray() << QString() << false;
+        QTest::newRow("byte-order mark before the rtf header")
+            << "\xEF\xBB\xBF" + fixtureRtf() << QStringLiteral("Fett und normal\nkursiv unter") << true;
     }
 
     void loadFile()

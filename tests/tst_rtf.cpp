@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,10 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -61,6 +66,84 @@ void mustRead(const QByteArray& rtfBytes, QTextDocument& doc)
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(r.error.isEmpty());
 }
+
+// The document's structure in one line: paragraphs apart by "/", a table as
+// "[cell|cell;cell|cell]" with rows apart by ";", a merged cell with "^rows x columns".
+QString shapeOf(const QTextFrame& frame);
+
+QString shapeOfTable(const QTextTable& t)
+{
+    QStringList rows;
+    for (int r = 0; r < t.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t.columns(); ++c) {
+            const QTextTableCell cell = t.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QStringList parts;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (const auto* inner = qobject_cast<const QTextTable*>(it.currentFrame()))
+                    parts << shapeOfTable(*inner);
+                else
+                    parts << it.currentBlock().text();
+            }
+            QString text = parts.join(u'/');
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                text += QStringLiteral("^%1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+            cells << text;
+        }
+        rows << cells.join(u'|');
+    }
+    return u'[' + rows.join(u';') + u']';
+}
+
+QString shapeOf(const QTextFrame& frame)
+{
+    QStringList parts;
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
+            parts << shapeOfTable(*t);
+        else
+            parts << it.currentBlock().text();
+    }
+    return parts.join(u'/');
+}
+
+QString shapeOf(const QTextDocument& doc) { return shapeOf(*doc.rootFrame()); }
+
+QTextTable* firstTable(const QTextDocument& doc)
+{
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            return t;
+    return nullptr;
+}
+
+// LibreOffice converts a file into another format; tests that need it must not pass
+// unnoticed in CI, where the set-up installs it.
+QString convertWithLibreOffice(const QString& file, const QString& format, const QString& outDir)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return {};
+    QProcess lo;
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(outDir + QStringLiteral("/profil")).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                       QStringLiteral("--outdir"), outDir, file});
+    if (!lo.waitForFinished(180000))
+        return {};
+    const QString base = QFileInfo(file).completeBaseName();
+    return outDir + u'/' + base + u'.' + format.section(u':', 0, 0);
+}
+
+#define REQUIRE_LIBREOFFICE()                                                                      \
+    do {                                                                                           \
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {                 \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL("LibreOffice (soffice) is missing; the set-up installs libreoffice-writer-nogui"); \
+            QSKIP("LibreOffice (soffice) is not installed");                                       \
+        }                                                                                          \
+    } while (false)
 
 QByteArray roundTrip(const QTextDocument& in, QTextDocument& out)
 {
@@ -110,6 +193,20 @@ private slots:
 
     void foreignFile_data();
     void foreignFile();
+
+    void readTable_data();
+    void readTable();
+    void readTableFormats();
+    void tableFromLibreOffice();
+    void tableRoundTrip();
+    void libreOfficeReadsOurTable();
+    void footnotes_data();
+    void footnotes();
+    void footnotesFromLibreOffice();
+    void symbolFonts_data();
+    void symbolFonts();
+    void wordListSymbolsFootnoteAndMergedRow();
+    void byteOrderMarkBeforeTheHeader();
 };
 
 // ---- round trip: what we write reads back the same -----------------------------------------
@@ -422,7 +519,7 @@ void TstRtf::readText_data()
     QTest::newRow("unknown words skipped") << QByteArray("{\\rtf1 A\\foo B\\bar12 C}") << "ABC";
     QTest::newRow("unknown starred group skipped") << QByteArray("{\\rtf1 A{\\*\\foo X{Y}}B}") << "AB";
     QTest::newRow("known destinations skipped")
-        << QByteArray("{\\rtf1{\\info{\\title T}}{\\header H}{\\footnote F}{\\*\\bkmkstart m}A}") << "A";
+        << QByteArray("{\\rtf1{\\info{\\title T}}{\\header H}{\\*\\bkmkstart m}A}") << "A";
     QTest::newRow("bin skipped in skipped group")
         << QByteArray("{\\rtf1 A{\\*\\foo\\bin3 }}}}B}") << "AB";
     QTest::newRow("bin skipped in text") << QByteArray("{\\rtf1 A\\bin2 xyB}") << "AB";
@@ -480,16 +577,6 @@ void TstRtf::readText_data()
     QTest::newRow("list text shown, pn skipped")
         << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}A\\par{\\listtext 2.\\tab}B}")
         << "1.\tA\n2.\tB";
-    QTest::newRow("table row per paragraph")
-        << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\pard\\intbl A\\cell B\\cell\\row"
-                      "\\trowd\\cellx1\\cellx2\\pard\\intbl\\cell D\\cell\\row\\pard E\\par}")
-        << "A\tB\n\tD\nE";
-    QTest::newRow("table cell with two paragraphs")
-        << QByteArray("{\\rtf1\\pard\\intbl A\\par B\\cell C\\cell\\row}") << "A\u2028B\tC";
-    QTest::newRow("nested table")
-        << QByteArray("{\\rtf1\\pard\\intbl A\\cell\\pard\\intbl\\itap2 X\\nestcell Y\\nestcell"
-                      "{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell\\row}")
-        << "A\tX\tY\u2028";
     QTest::newRow("control characters from hex dropped") << QByteArray("{\\rtf1 a\\'0a\\'0d\\'00b}") << "ab";
     QTest::newRow("style sheet text not shown")
         << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}A}")
@@ -694,7 +781,7 @@ void TstRtf::readFailure_data()
     QTest::addColumn<bool>("looksLikeRtf");
     QTest::newRow("plain text") << QByteArray("Hallo Welt") << false;
     QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF{\\rtf1 x}") << false;
+    QTest::newRow("byte order mark before plain text") << QByteArray("\xEF\xBB\xBFrtf1 x}") << false;
     QTest::newRow("blank first") << QByteArray(" {\\rtf1 x}") << false;
     QTest::newRow("upper case") << QByteArray("{\\RTF1 x}") << false;
     QTest::newRow("broken header word") << QByteArray("{\\rtfx x}") << true;
@@ -787,9 +874,11 @@ void TstRtf::everyCutOfAFileLoads()
         QTextDocument doc;
         const rtf::ReadResult r = rtf::read(whole.left(n), doc);
         QVERIFY2(r.ok, qPrintable(QStringLiteral("cut at %1: %2").arg(n).arg(r.error)));
-        // What was read is the beginning of the whole text, at most missing its last paragraph's tail.
+        // What was read is the beginning of the whole text, at most missing its last paragraph's tail;
+        // a table cut inside a row may end in an empty cell more than the whole file has.
+        const auto letters = [](const QString& t) { return t.simplified().remove(u' ').size(); };
         const QString got = doc.toPlainText();
-        QVERIFY2(got.size() <= full.size(), qPrintable(QString::number(n)));
+        QVERIFY2(letters(got) <= letters(full), qPrintable(QString::number(n)));
     }
 }
 
@@ -818,8 +907,7 @@ void TstRtf::foreignFile_data()
                                           "•\tKelch und Stab",
                                           "•\tSchwert und Münze",
                                           "魔術師 € 5",
-                                          "Karte\tElement",
-                                          "Magier\tLuft\u2028Feuer",
+                                          "Karte", "Element", "Magier", "Luft", "Feuer",
                                           QString(QChar::ObjectReplacementCharacter)}
                           << "Willenskraft" << "Geschick" << "https://example.org/magier";
     QTest::newRow("LibreOffice") << "libreoffice-legende.rtf"
@@ -832,8 +920,7 @@ void TstRtf::foreignFile_data()
                                                  "Mehr unter der Kartenseite.",
                                                  "•\tErster Punkt",
                                                  "•\tZweiter Punkt",
-                                                 "Eins\tZwei",
-                                                 "Drei\tVier",
+                                                 "Eins", "Zwei", "Drei", "Vier",
                                                  "Ende."}
                                  << "sitzende Frau" << "Säulen" << "https://example.org/karten";
 }
@@ -871,6 +958,320 @@ void TstRtf::foreignFile()
     QTextDocument again;
     roundTrip(doc, again);
     QCOMPARE(blockTexts(again), paragraphs);
+}
+
+// ---- tables --------------------------------------------------------------------------------
+
+void TstRtf::readTable_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("shape");
+    const QByteArray row = "\\trowd\\cellx1000\\cellx2000";
+    QTest::newRow("two rows") << "{\\rtf1 Vor\\par" + row + "\\pard\\intbl A\\cell B\\cell\\row" + row
+                                     + "\\pard\\intbl\\cell D\\cell\\row\\pard E\\par}"
+                              << "Vor/[A|B;|D]/E";
+    QTest::newRow("table first") << "{\\rtf1" + row + "\\pard\\intbl A\\cell B\\cell\\row\\pard E}"
+                                 << "/[A|B]/E";
+    QTest::newRow("cell with two paragraphs")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\par B\\cell C\\cell\\row}") << "/[A/B|C]/";
+    // Word 2007 and later write the row's definition after its cells.
+    QTest::newRow("definition after the cells")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\cell B\\cell{\\trowd\\cellx1000\\cellx3000\\row}\\pard C}")
+        << "/[A|B]/C";
+    QTest::newRow("nested")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\par\\pard\\intbl\\itap2 X\\nestcell Y\\nestcell"
+                      "{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}{\\nonesttables\\par}"
+                      "\\pard\\intbl\\itap1\\cell B\\cell\\row}")
+        << "/[A/[X|Y]/|B]/";
+    QTest::newRow("two levels nested")
+        << QByteArray("{\\rtf1\\pard\\intbl\\itap3 Z\\nestcell{\\*\\nesttableprops\\trowd\\cellx300\\nestrow}"
+                      "\\pard\\intbl\\itap2\\nestcell{\\*\\nesttableprops\\trowd\\cellx600\\nestrow}"
+                      "\\pard\\intbl\\itap1\\cell\\row}")
+        << "/[/[/[Z]/]/]/";
+    QTest::newRow("merged across by clmgf and clmrg")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl C\\cell\\cell\\row}")
+        << "/[A|B;C^1x2]/";
+    QTest::newRow("merged across by a wide cell")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell B\\cell C\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx3000\\pard\\intbl D\\cell E\\cell\\row}")
+        << "/[A|B|C;D^1x2|E]/";
+    QTest::newRow("merged down")
+        << QByteArray("{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell C\\cell\\row"
+                      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell D\\cell\\row}")
+        << "/[A^3x1|B;C;D]/";
+    QTest::newRow("rows of different widths")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx3000\\pard\\intbl C\\cell D\\cell\\row}")
+        << "/[A|B^1x2;C^1x2|D]/";
+    // Malformed tables: whatever the structure, no text is lost and words stay apart.
+    QTest::newRow("cut before the row ends") << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B")
+                                             << "/[A|B]/";
+    QTest::newRow("cell without intbl") << QByteArray("{\\rtf1 A\\cell B\\cell\\row\\pard C}") << "/[A|B]/C";
+    // A row definition makes what follows table text until \pard says otherwise.
+    QTest::newRow("row without cells") << QByteArray("{\\rtf1 A\\par\\trowd\\cellx1000\\row B\\pard\\par C}")
+                                       << "A/[B]//C";
+    QTest::newRow("nested cell without nesting")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\nestcell B\\cell\\row}") << "/[/[A]/B]/";
+    QTest::newRow("row ended inside a nested table")
+        << QByteArray("{\\rtf1\\pard\\intbl A\\cell\\pard\\intbl\\itap2 X\\nestcell\\row\\pard C}")
+        << "/[A|/[X]/]/C";
+    QTest::newRow("more cells than defined")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl A\\cell B\\cell C\\cell\\row}") << "/[A|B|C]/";
+    QTest::newRow("hidden cell mark") << QByteArray("{\\rtf1\\pard\\intbl A{\\v\\cell}B\\cell\\row}") << "/[AB]/";
+    QTest::newRow("65 cells: the last ones share a cell")
+        << [] {
+               QByteArray b = "{\\rtf1\\pard\\intbl ";
+               for (int i = 1; i <= 65; ++i)
+                   b += QByteArray::number(i) + "\\cell ";
+               return b + "\\row}";
+           }()
+        << [] {
+               QStringList cells;
+               for (int i = 1; i <= 63; ++i)
+                   cells << QString::number(i);
+               return QStringLiteral("/[") + cells.join(u'|') + QStringLiteral("|64 65]/");
+           }();
+    QTest::newRow("1002 rows go on in a second table after 1000")
+        << [] {
+               QByteArray b = "{\\rtf1\\trowd\\cellx1000";
+               for (int i = 1; i <= 1002; ++i)
+                   b += "\\pard\\intbl " + QByteArray::number(i) + "\\cell\\row";
+               return b + "}";
+           }()
+        << [] {
+               QStringList first;
+               for (int i = 1; i <= 1000; ++i)
+                   first << QString::number(i);
+               return QStringLiteral("/[") + first.join(u';') + QStringLiteral("]//[1001;1002]/");
+           }();
+}
+
+void TstRtf::readTable()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, shape);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(shapeOf(doc), shape);
+    // and the writer writes the same table back
+    QTextDocument again;
+    roundTrip(doc, again);
+    QCOMPARE(shapeOf(again), shape);
+}
+
+void TstRtf::readTableFormats()
+{
+    QTextDocument doc;
+    mustRead("{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\trowd\\trleft-100\\clcbpat1\\cellx1400\\clvertalc\\cellx4400"
+             "\\pard\\intbl\\qc{\\b Fett}\\cell Mitte\\cell\\row}",
+             doc);
+    QTextTable* t = firstTable(doc);
+    QVERIFY(t);
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths[0].type(), QTextLength::FixedLength);
+    QCOMPARE(widths[0].rawValue(), 1500.0 / 15);
+    QCOMPARE(widths[1].rawValue(), 3000.0 / 15);
+    const QTextTableCell first = t->cellAt(0, 0);
+    QCOMPARE(first.format().background().color(), QColor(255, 255, 0));
+    QCOMPARE(t->cellAt(0, 1).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+    QCOMPARE(first.firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QTextCursor c = first.firstCursorPosition();
+    c.movePosition(QTextCursor::Right);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+
+    // The writer keeps widths and cell formats.
+    QTextDocument again;
+    roundTrip(doc, again);
+    QTextTable* t2 = firstTable(again);
+    QVERIFY(t2);
+    QCOMPARE(t2->format().columnWidthConstraints(), widths);
+    QCOMPARE(t2->cellAt(0, 0).format().background().color(), QColor(255, 255, 0));
+    QCOMPARE(t2->cellAt(0, 1).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+}
+
+void TstRtf::tableFromLibreOffice()
+{
+    // libreoffice-tabelle.rtf: LibreOffice's own RTF of libreoffice-tabelle.html.
+    QTextDocument doc;
+    mustRead(readFile(fixture(QStringLiteral("libreoffice-tabelle.rtf"))), doc);
+    QCOMPARE(shapeOf(doc), QStringLiteral("Vor der Tabelle/[Eins|Zwei|Drei;Breit^1x2|Hoch^2x1;Links/[Innen1|Innen2]/|Mitte]/"
+                                          "Nach der Tabelle/•\tErster Punkt/•\tZweiter Punkt/ 1.\tEins/ 2.\tZwei"));
+    QTextTable* t = firstTable(doc);
+    QVERIFY(t);
+    QTextCursor c = t->cellAt(0, 1).firstCursorPosition();
+    c.movePosition(QTextCursor::Right);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold)); // <b>Zwei</b>
+}
+
+void TstRtf::tableRoundTrip()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Legung"));
+    QTextTableFormat tf;
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 80),
+                                  QTextLength(QTextLength::FixedLength, 60)});
+    QTextTable* t = c.insertTable(3, 3, tf);
+    const char* texts[3][3] = {{"Position", "Karte", "Deutung"}, {"1", "Turm", "Umbruch"}, {"2", "Stern", ""}};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            t->cellAt(r, col).firstCursorPosition().insertText(QString::fromUtf8(texts[r][col]));
+    t->mergeCells(1, 2, 2, 1); // "Umbruch" over two rows
+    t->mergeCells(2, 0, 1, 2); // "2" and "Stern" side by side
+    QTextCursor inner = t->cellAt(0, 0).lastCursorPosition();
+    inner.insertBlock();
+    inner.insertTable(1, 2)->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("innen"));
+    const QString shape = shapeOf(doc);
+    QCOMPARE(shape, QStringLiteral("Legung/[Position//[|innen]/|Karte|Deutung;1|Turm|Umbruch^2x1;2 Stern^1x2]/"));
+
+    QTextDocument again;
+    roundTrip(doc, again);
+    QCOMPARE(shapeOf(again), shape);
+    QTextTable* t2 = firstTable(again);
+    QVERIFY(t2);
+    QCOMPARE(t2->format().columnWidthConstraints(), tf.columnWidthConstraints());
+}
+
+void TstRtf::libreOfficeReadsOurTable()
+{
+    REQUIRE_LIBREOFFICE();
+    QTextDocument doc;
+    mustRead(readFile(fixture(QStringLiteral("libreoffice-tabelle.rtf"))), doc);
+    QTemporaryDir dir;
+    QFile out(dir.filePath(QStringLiteral("unsere.rtf")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(rtf::write(doc));
+    out.close();
+    const QString htmlPath = convertWithLibreOffice(out.fileName(), QStringLiteral("html:XHTML Writer File:UTF8"), dir.path());
+    const QString html = QString::fromUtf8(readFile(htmlPath));
+    QVERIFY2(!html.isEmpty(), "LibreOffice converted nothing");
+    // The same table: three rows, one cell two columns wide, one two rows high, a table inside a cell.
+    QCOMPARE(html.count(QStringLiteral("<table")), 2);
+    QCOMPARE(html.count(QRegularExpression(QStringLiteral("<tr[ >]"))), 4);
+    QVERIFY(html.contains(QRegularExpression(QStringLiteral("<td colspan=\"2\"[^>]*>(<[^>]*>)*Breit"))));
+    QVERIFY(html.contains(QRegularExpression(QStringLiteral("<td rowspan=\"2\"[^>]*>(<[^>]*>)*Hoch"))));
+    QVERIFY(html.contains(QRegularExpression(QStringLiteral("Links(<[^>]*>|\\s)*<table"))));
+    // and every cell's text in reading order
+    const QString text = QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).remove(QRegularExpression(QStringLiteral("[\\s\u00A0]")));
+    QVERIFY2(text.contains(QStringLiteral("VorderTabelleEinsZweiDreiBreitHochLinksInnen1Innen2MitteNachderTabelle")),
+             qPrintable(text.right(200)));
+}
+
+// ---- footnotes ------------------------------------------------------------------------------
+
+void TstRtf::footnotes_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Word: mark in the note")
+        << QByteArray("{\\rtf1 Stern{\\super\\chftn}{\\footnote\\pard\\plain\\fs20{\\super\\chftn} Hoffnung.} leuchtet.\\par}")
+        << "Stern1 leuchtet./__________/1 Hoffnung.";
+    QTest::newRow("no mark in the note: numbered anyway")
+        << QByteArray("{\\rtf1 A{\\chftn}{\\*\\footnote Eins}B{\\chftn}{\\*\\footnote Zwei}}")
+        << "A1B2/__________/1 Eins/2 Zwei";
+    QTest::newRow("note of two paragraphs")
+        << QByteArray("{\\rtf1 A\\chftn{\\footnote\\chftn\\tab X\\par Y}}") << "A1/__________/1\tX/Y";
+    QTest::newRow("cut inside the note") << QByteArray("{\\rtf1 A\\chftn{\\footnote Rest") << "A1/__________/1 Rest";
+    QTest::newRow("hidden note stays hidden") << QByteArray("{\\rtf1 A{\\v\\chftn{\\footnote geheim}}B}") << "AB";
+    QTest::newRow("note inside a note is not shown twice")
+        << QByteArray("{\\rtf1 A\\chftn{\\footnote X{\\footnote Y}Z}}") << "A1/__________/1 XZ";
+}
+
+void TstRtf::footnotes()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(shapeOf(doc), text);
+}
+
+void TstRtf::footnotesFromLibreOffice()
+{
+    // libreoffice-fussnoten.rtf: LibreOffice's own RTF of libreoffice-fussnoten.fodt.
+    QTextDocument doc;
+    mustRead(readFile(fixture(QStringLiteral("libreoffice-fussnoten.rtf"))), doc);
+    QCOMPARE(blockTexts(doc), (QStringList {QStringLiteral("Vorher1 und weiter2."), QStringLiteral(" •\tSymbolpunkt"),
+                                            QStringLiteral(" o\tKreis"), QStringLiteral(" ▪\tQuadrat"),
+                                            QStringLiteral("Ende x"), QStringLiteral("__________"),
+                                            QStringLiteral("1\tDie erste Fußnote."), QStringLiteral("2\tZweite Notiz.")}));
+    const QString plain = doc.toPlainText();
+    const int mark = int(plain.indexOf(QStringLiteral("Vorher1"))) + 6;
+    QCOMPARE(formatAt(doc, mark).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    const double body = formatAt(doc, 0).fontPointSize();
+    const int note = int(plain.indexOf(QStringLiteral("Die erste")));
+    QVERIFY2(formatAt(doc, note).fontPointSize() < body,
+             qPrintable(QStringLiteral("%1 < %2").arg(formatAt(doc, note).fontPointSize()).arg(body)));
+}
+
+// ---- symbol fonts ---------------------------------------------------------------------------
+
+void TstRtf::symbolFonts_data()
+{
+    QTest::addColumn<QByteArray>("font"); // the font table entry of \f1
+    QTest::addColumn<QByteArray>("text"); // written in \f1
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Symbol bullet") << QByteArray("\\fcharset2 Symbol") << QByteArray("\\'b7") << "•";
+    QTest::newRow("Symbol declared as ANSI") << QByteArray("\\fcharset0 Symbol") << QByteArray("\\'b7") << "•";
+    QTest::newRow("Symbol without charset") << QByteArray("\\fnil Symbol") << QByteArray("\\'b7") << "•";
+    QTest::newRow("Symbol Greek and math") << QByteArray("\\fcharset2 Symbol")
+                                          << QByteArray("abgW\\'a5\\'b9\\'d6\\'ce") << "αβγΩ∞≠√∈";
+    QTest::newRow("Symbol as Unicode private use") << QByteArray("\\fcharset2 Symbol") << QByteArray("\\u-3913?") << "•";
+    QTest::newRow("Wingdings small square") << QByteArray("\\fcharset2 Wingdings") << QByteArray("\\'a7") << "▪";
+    QTest::newRow("Wingdings declared as ANSI") << QByteArray("\\fcharset0 Wingdings") << QByteArray("\\'a7") << "▪";
+    QTest::newRow("Wingdings l, arrow, check, diamond")
+        << QByteArray("\\fcharset2 Wingdings") << QByteArray("l\\'d8\\'fcv\\'71") << "●➢✓❖❑";
+    QTest::newRow("Wingdings numbers") << QByteArray("\\fcharset2 Wingdings") << QByteArray("\\'81\\'8c") << "①❶";
+    QTest::newRow("Courier New o is an o") << QByteArray("\\fcharset0 Courier New") << QByteArray("o") << "o";
+    // LibreOffice drops the font and writes the symbol font's code as Unicode private use.
+    QTest::newRow("private use in a text font: Symbol's bullet")
+        << QByteArray("\\fcharset0 Arial") << QByteArray("{\\listtext\\u61623?}") << "•";
+    QTest::newRow("private use in a text font: Wingdings' square")
+        << QByteArray("\\fcharset0 Arial") << QByteArray("{\\listtext\\u61607?}") << "▪";
+    QTest::newRow("private use in body text stays") << QByteArray("\\fcharset0 Arial") << QByteArray("\\u61623?")
+                                                    << "\uF0B7";
+    QTest::newRow("other symbol font stays private")
+        << QByteArray("\\fcharset2 Marlett") << QByteArray("\\'61") << "\uF061";
+}
+
+void TstRtf::symbolFonts()
+{
+    QFETCH(QByteArray, font);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    QTextDocument doc;
+    mustRead("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1" + font + ";}}{\\f1 " + text + "}x}", doc);
+    QCOMPARE(doc.toPlainText(), shown + u'x');
+    // What is shown comes back the same through our writer.
+    QTextDocument again;
+    roundTrip(doc, again);
+    QCOMPARE(again.toPlainText(), shown + u'x');
+}
+
+void TstRtf::wordListSymbolsFootnoteAndMergedRow()
+{
+    // Written by hand the way Word writes: list text in Symbol, Courier New and Wingdings,
+    // a footnote, hidden text, and a table whose definitions follow the cells.
+    QTextDocument doc;
+    mustRead(readFile(fixture(QStringLiteral("word-liste-fussnote.rtf"))), doc);
+    QCOMPARE(shapeOf(doc), QStringLiteral("Die Karte zeigt den Stern1./•\tHoffnung/o\tHeilung/▪\tInspiration/➢\tWeg/"
+                                          "[Position|Karte;Zukunft^1x2]/Ende./__________/1 Nach alter Überlieferung."));
+    QTextTable* t = firstTable(doc);
+    QVERIFY(t);
+    QCOMPARE(t->cellAt(0, 0).format().background().color(), QColor(255, 255, 0));
+}
+
+void TstRtf::byteOrderMarkBeforeTheHeader()
+{
+    const QByteArray bytes = "\xEF\xBB\xBF{\\rtf1\\ansi {\\b Fett} \\'e4}";
+    QVERIFY(rtf::looksLikeRtf(bytes));
+    QTextDocument doc;
+    mustRead(bytes, doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Fett ä"));
+    QCOMPARE(formatAt(doc, 0).fontWeight(), int(QFont::Bold));
 }
 
 QTEST_MAIN(TstRtf)

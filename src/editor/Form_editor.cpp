@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -31,7 +33,7 @@ using ui::arial;
 // A reading is rich text: the bytes are checked before anything in the editor changes.
 QByteArray legungsdatei_lesen(const QString& pfad)
 {
-    const QByteArray inhalt = ui::readFile(pfad);
+    const QByteArray inhalt = ui::readFile(pfad, RichTextBox::maxFileSize);
     if (!rtf::looksLikeRtf(inhalt))
         throw AppError::invalidFormat(pfad, QStringLiteral("keine RTF-Datei"));
     return inhalt;
@@ -194,7 +196,13 @@ void Form_editor::Com_laden_Click()
 void Form_editor::legung_laden(const QString& ordner)
 {
     const QString pfad = plattform_.files->openFileName(ordner, dateimuster());
-    editortext->setTextRTF(legungsdatei_lesen(pfad));
+    const QByteArray inhalt = legungsdatei_lesen(pfad);
+    // Read and formatted in one edit: the box sees one change that replaces everything and
+    // lays it out lazily, as far as it shows, instead of twice and all of it.
+    QTextCursor einmal(editortext->document());
+    einmal.beginEditBlock();
+    const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
+    editortext->setTextRTF(inhalt);
     text_formatieren();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -11,7 +12,12 @@ namespace rtf::detail {
 
 // Pseudo code pages for the two charsets that have no real code page behind them.
 inline constexpr int kSymbolCodepage = -2;  // the "Symbol" font: Greek letters and math signs
-inline constexpr int kPrivateCodepage = -3; // other symbol fonts (Wingdings...): Windows maps them to U+F0xx
+inline constexpr int kPrivateCodepage = -3; // other symbol fonts: Windows maps them to U+F0xx
+inline constexpr int kWingdingsCodepage = -4; // the "Wingdings" font: bullets, arrows, pictograms
+
+// The character a byte of a symbol font shows, for a font of the given code page. Fonts that
+// are no symbol font get a guess: what Word's bullets in Symbol and Wingdings show.
+char16_t symbolFontChar(int codepage, uint8_t byte);
 
 // Code page a font's \fcharset stands for; 0 when the charset says "use the document's".
 int codepageForCharset(int charset);

@@ -39,7 +39,11 @@ constexpr Entry kEntries[] = {
 
     {"par", Kw::Par}, {"line", Kw::Line}, {"lbr", Kw::Line}, {"page", Kw::Page},
     {"sect", Kw::Sect}, {"tab", Kw::Tab}, {"cell", Kw::Cell}, {"row", Kw::Row},
-    {"nestcell", Kw::Nestcell}, {"nestrow", Kw::Nestrow}, {"trowd", Kw::Trowd},
+    {"nestcell", Kw::Nestcell}, {"nestrow", Kw::Nestrow},
+    {"trowd", Kw::Trowd}, {"trleft", Kw::Trleft}, {"cellx", Kw::Cellx}, {"clmgf", Kw::Clmgf},
+    {"clmrg", Kw::Clmrg}, {"clvmgf", Kw::Clvmgf}, {"clvmrg", Kw::Clvmrg}, {"clcbpat", Kw::Clcbpat},
+    {"clvertalt", Kw::Clvertalt}, {"clvertalc", Kw::Clvertalc}, {"clvertalb", Kw::Clvertalb},
+    {"footnote", Kw::Footnote}, {"chftn", Kw::Chftn},
     {"emdash", Kw::Emdash}, {"endash", Kw::Endash}, {"bullet", Kw::Bullet},
     {"lquote", Kw::Lquote}, {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote},
     {"rdblquote", Kw::Rdblquote}, {"emspace", Kw::Emspace}, {"enspace", Kw::Enspace},
@@ -58,7 +62,7 @@ constexpr Entry kEntries[] = {
 
     // Groups whose text is shown: list numbers, the picture wrapper of newer Word,
     // the fallback of drawing objects and nested table properties (they hold \nestrow).
-    {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"shppict", Kw::TextDest},
+    {"pntext", Kw::ListText}, {"listtext", Kw::ListText}, {"shppict", Kw::TextDest},
     {"shprslt", Kw::TextDest}, {"nesttableprops", Kw::TextDest},
 
     // Containers whose parts decide for themselves.
@@ -68,7 +72,7 @@ constexpr Entry kEntries[] = {
     {"info", Kw::SkipDest}, {"header", Kw::SkipDest}, {"headerl", Kw::SkipDest},
     {"headerr", Kw::SkipDest}, {"headerf", Kw::SkipDest}, {"footer", Kw::SkipDest},
     {"footerl", Kw::SkipDest}, {"footerr", Kw::SkipDest}, {"footerf", Kw::SkipDest},
-    {"footnote", Kw::SkipDest}, {"annotation", Kw::SkipDest}, {"atnid", Kw::SkipDest},
+    {"annotation", Kw::SkipDest}, {"atnid", Kw::SkipDest},
     {"atnauthor", Kw::SkipDest}, {"atndate", Kw::SkipDest}, {"atnicn", Kw::SkipDest},
     {"atnref", Kw::SkipDest}, {"atntime", Kw::SkipDest}, {"atrfend", Kw::SkipDest},
     {"atrfstart", Kw::SkipDest}, {"bkmkstart", Kw::SkipDest}, {"bkmkend", Kw::SkipDest},

@@ -12,6 +12,7 @@ enum class Kw : uint16_t {
     Ignore,     // known, nothing to do (so that \*\word does not skip the group)
     SkipDest,   // a destination whose content is never shown
     TextDest,   // a destination whose text is shown like body text
+    ListText,   // the number or bullet of a list item, shown like body text
     // document
     Rtf, Ansi, Mac, Pc, Pca, Ansicpg, Deff, Uc, U, Bin,
     // tables in the header
@@ -23,7 +24,11 @@ enum class Kw : uint16_t {
     // paragraph formatting
     Pard, Li, Ri, Fi, Ql, Qc, Qr, Qj, Sb, Sa, Sl, Slmult, Keep, Pagebb, Intbl, Itap,
     // breaks and special characters
-    Par, Line, Page, Sect, Tab, Cell, Row, Nestcell, Nestrow, Trowd,
+    Par, Line, Page, Sect, Tab, Cell, Row, Nestcell, Nestrow,
+    // table rows and cells
+    Trowd, Trleft, Cellx, Clmgf, Clmrg, Clvmgf, Clvmrg, Clcbpat, Clvertalt, Clvertalc, Clvertalb,
+    // footnotes
+    Footnote, Chftn,
     Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Emspace, Enspace, Qmspace,
     Zwj, Zwnj, Ltrmark, Rtlmark,
     // fields

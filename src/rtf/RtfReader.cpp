@@ -11,7 +11,9 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <array>
@@ -43,6 +45,14 @@ constexpr int kMaxFieldInstruction = 2048;
 constexpr int kMaxFontName = 256;
 constexpr int kMaxStyleCommands = 96;
 constexpr int kMaxStyleChain = 8;
+// Word nests tables at most 64 deep and puts a few dozen cells in a row; beyond these
+// limits the text still comes through, in the deepest table or the last cell.
+constexpr int kMaxTableDepth = 16;
+constexpr int kMaxColumns = 64;
+constexpr int kMaxRows = 1000;
+constexpr int kRowBatch = 32;
+// Edges of cells closer than this (in twips) are taken as one column boundary.
+constexpr int32_t kEdgeTolerance = 30;
 
 const QString kErrFormat = QStringLiteral("Ungültiges Dateiformat");
 const QString kErrNoRtf = QStringLiteral("Die Datei enthält kein gültiges RTF");
@@ -56,14 +66,14 @@ struct CharProps {
     int32_t bg = -1;
     int32_t link = -1; // index into the hyperlink targets
     uint8_t bold = 0, italic = 0, underline = 0, strike = 0;
-    uint8_t valign = 0, caps = 0, hidden = 0, pad = 0;
+    uint8_t valign = 0, caps = 0, hidden = 0, note = 0; // note: the text of a footnote
     bool operator==(const CharProps&) const = default;
 };
 
 struct ParaProps {
     int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
     uint8_t slmult = 0, align = 0, keep = 0, pagebb = 0;
-    uint8_t intbl = 0, pad1 = 0, pad2 = 0, pad3 = 0;
+    uint8_t intbl = 0, itap = 0, pad2 = 0, pad3 = 0;
     bool operator==(const ParaProps&) const = default;
 };
 
@@ -85,6 +95,8 @@ struct State {
     ParaProps para;
     Dest dest = Dest::Text;
     bool pictOwner = false;
+    bool noteOwner = false;
+    bool listText = false;
     int32_t uc = 1;
     int32_t field = -1;
 };
@@ -110,6 +122,40 @@ struct Style {
     int basedOn = -1;
 };
 
+// One cell of a row definition: \cellx and the cell words before it.
+struct CellDef {
+    int32_t right = 0; // right edge in twips
+    int32_t bg = -1;   // colour table index of the shading
+    uint8_t hmerge = 0, vmerge = 0; // 1 first cell of a merge, 2 merged into the one before / above
+    uint8_t valign = 0;             // 0 top, 1 centre, 2 bottom
+};
+
+struct RowDef {
+    std::vector<CellDef> cells;
+    CellDef next;
+    int32_t left = 0;
+};
+
+struct RowRecord {
+    RowDef def;
+    int count = 0; // cells the row holds in the table as read
+};
+
+struct OpenTable {
+    QTextTable* table = nullptr;
+    int row = 0;
+    int cell = 0;
+    bool entered = true; // the cursor stands in (row, cell)
+    std::vector<RowRecord> rows;
+};
+
+// A footnote's bytes, read again after the body so that its text follows the document.
+struct Note {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    State state;
+};
+
 enum Underline : uint8_t { UlNone, UlSingle, UlDot, UlDash, UlDashDot, UlDashDotDot, UlWave };
 enum VAlign : uint8_t { VNormal, VSuper, VSub };
 enum Align : uint8_t { AlLeft, AlCenter, AlRight, AlJustify };
@@ -117,7 +163,7 @@ enum PictKind : uint8_t { PictNone, PictPng, PictJpeg, PictOther };
 
 class Parser {
 public:
-    Parser(const QByteArray& bytes, QTextDocument& doc)
+    Parser(QByteArrayView bytes, QTextDocument& doc)
         : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_doc(doc), m_cursor(&doc)
     {
         static const std::array<bool, 256> special = [] {
@@ -135,6 +181,7 @@ public:
 
 private:
     State& st() { return m_stack.back(); }
+    bool parseTokens(); // false when a control byte shows the bytes are binary
 
     // tokens
     void openGroup();
@@ -159,6 +206,23 @@ private:
     void endParagraph();
     void finish();
     void finishPicture();
+    void applyBlockFormat();
+
+    // tables
+    int tableLevel() const;
+    void syncTables(int level);
+    void openTable();
+    void enterCell();
+    void closeTable();
+    void endCell(int level);
+    void endRow(int level);
+    void recordRow(OpenTable& t, int level);
+    QTextTable* layoutTable(OpenTable& t);
+    RowDef& rowDef(int level);
+
+    // footnotes
+    void noteMark(int number, bool superscript);
+    void appendNotes();
 
     // header tables
     void commitFont();
@@ -221,7 +285,6 @@ private:
     QByteArray m_pendingBytes;
     int m_pendingCodepage = 0;
     char16_t m_highSurrogate = 0;
-    int m_pendingTabs = 0;
 
     int32_t m_codepageFont = INT32_MIN;
     int m_codepageCached = 0;
@@ -231,6 +294,17 @@ private:
     bool m_pageBreak = false;
     ParaProps m_blockProps;
     bool m_blockPageBreak = false;
+
+    bool m_blockFormatUnknown = false; // the block was made by a table, not by us
+
+    std::vector<OpenTable> m_tables;
+    std::vector<RowDef> m_rowDefs; // by nesting level
+    int m_levelOverride = -1;
+    bool m_cellFull = false;
+
+    std::vector<Note> m_notes;
+    int m_openNote = -1;
+    int m_noteNumber = 0; // while the notes are read: the one being read
 
     std::unordered_map<CharProps, QTextCharFormat, BytesHash<CharProps>> m_charFormats;
     CharProps m_lastKey;
@@ -280,6 +354,17 @@ bool Parser::run()
     m_doc.setUndoRedoEnabled(false);
     m_cursor.beginEditBlock();
 
+    if (!parseTokens()) {
+        m_cursor.endEditBlock();
+        return false;
+    }
+    finish();
+    m_cursor.endEditBlock();
+    return true;
+}
+
+bool Parser::parseTokens()
+{
     const auto& special = *m_special;
     while (m_p < m_end) {
         const unsigned char c = static_cast<unsigned char>(*m_p);
@@ -309,13 +394,7 @@ bool Parser::run()
             textBytes(s, m_p - s);
         }
     }
-    if (m_binary) {
-        m_cursor.endEditBlock();
-        return false;
-    }
-    finish();
-    m_cursor.endEditBlock();
-    return true;
+    return !m_binary;
 }
 
 void Parser::openGroup()
@@ -334,6 +413,7 @@ void Parser::openGroup()
     m_stack.push_back(m_stack.back());
     State& s = m_stack.back();
     s.pictOwner = false;
+    s.noteOwner = false;
     if (s.dest == Dest::StyleSheet) {
         commitStyle();
         m_styleOpen = true;
@@ -353,7 +433,15 @@ bool Parser::closeGroup()
     if (m_stack.size() == 1)
         return false; // the document's own group: what follows it is not read
     const State closing = m_stack.back();
+    // Text of a table paragraph must not slip into the paragraph outside the group.
+    if (closing.para.intbl != m_stack[m_stack.size() - 2].para.intbl
+        || closing.para.itap != m_stack[m_stack.size() - 2].para.itap)
+        flushRun();
     m_stack.pop_back();
+    if (closing.noteOwner && m_openNote >= 0) {
+        m_notes[size_t(m_openNote)].end = m_p - 1;
+        m_openNote = -1;
+    }
     if (closing.dest == Dest::FontTable && m_fontNumber >= 0
         && (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty()))
         commitFont();
@@ -542,7 +630,12 @@ void Parser::commitFont()
         m_decoders.append(m_fontName, m_fontNameBytes,
                           cp == detail::kSymbolCodepage || cp == 0 ? m_docCodepage : cp);
         info.name = m_fontName.trimmed();
-        if (cp == detail::kSymbolCodepage && info.name.compare(u"Symbol", Qt::CaseInsensitive) != 0)
+        // Word names its bullet fonts, whatever charset it declares for them.
+        if (info.name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+            cp = detail::kSymbolCodepage;
+        else if (info.name.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
+            cp = detail::kWingdingsCodepage;
+        else if (cp == detail::kSymbolCodepage)
             cp = detail::kPrivateCodepage;
         info.codepage = cp;
         m_fonts.insert(m_fontNumber, info);
@@ -653,11 +746,6 @@ bool Parser::beginOutput()
         flushRun();
         m_runProps = s.chr;
     }
-    if (m_pendingTabs > 0) {
-        decodePending();
-        m_runText.append(QString(m_pendingTabs, u'\t'));
-        m_pendingTabs = 0;
-    }
     return true;
 }
 
@@ -727,7 +815,15 @@ void Parser::unicodeOut(int32_t value)
         value += 65536;
     if (value < 0 || value > 0xFFFF)
         value = 0xFFFD;
-    const auto u = char16_t(value);
+    auto u = char16_t(value);
+    // Symbol fonts' characters as Windows stores them in Unicode: U+F000 plus the byte.
+    // LibreOffice writes a list's bullet that way without its font; there it is a guess.
+    if (u >= 0xF020 && u <= 0xF0FF && st().dest == Dest::Text) {
+        const int cp = codepageOf(st().chr.font);
+        if (cp == detail::kSymbolCodepage || cp == detail::kWingdingsCodepage
+            || (st().listText && cp != detail::kPrivateCodepage))
+            u = detail::symbolFontChar(cp, uint8_t(u - 0xF000));
+    }
     if (st().dest != Dest::Text) {
         charOut(QChar::isSurrogate(u) ? char16_t(0xFFFD) : u);
         return;
@@ -797,12 +893,17 @@ void Parser::flushRun()
     if (m_runText.isEmpty())
         return;
     ensureBlock();
+    if (m_cellFull) {
+        m_cellFull = false;
+        m_runText.prepend(u' ');
+    }
     m_cursor.insertText(m_runText, charFormat(m_runProps));
     m_runText.clear();
 }
 
 void Parser::ensureBlock()
 {
+    syncTables(tableLevel());
     if (!m_needBlock)
         return;
     m_needBlock = false;
@@ -821,18 +922,23 @@ void Parser::endParagraph()
     resolveHighSurrogate();
     flushRun();
     ensureBlock();
+    applyBlockFormat();
+    m_needBlock = true;
+}
+
+void Parser::applyBlockFormat()
+{
     const State& s = st();
-    if (!(s.para == m_blockProps)) {
+    if (m_blockFormatUnknown || !(s.para == m_blockProps)) {
         QTextBlockFormat bf = blockFormat(s.para);
-        if (m_blockPageBreak)
+        if (m_blockPageBreak && !m_blockFormatUnknown)
             bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_cursor.setBlockFormat(bf);
         m_blockProps = s.para;
+        m_blockFormatUnknown = false;
     }
     if (m_cursor.block().length() == 1 && !s.chr.hidden)
         m_cursor.setBlockCharFormat(charFormat(s.chr));
-    m_needBlock = true;
-    m_pendingTabs = 0;
 }
 
 void Parser::finish()
@@ -844,12 +950,18 @@ void Parser::finish()
         closeGroup();
     resolveHighSurrogate();
     flushRun();
-    if (!m_needBlock && !(st().para == m_blockProps)) {
+    if (!m_tables.empty()) {
+        m_levelOverride = 0;
+        syncTables(0);
+        m_levelOverride = -1;
+    }
+    if (!m_needBlock && (m_blockFormatUnknown || !(st().para == m_blockProps))) {
         QTextBlockFormat bf = blockFormat(st().para);
-        if (m_blockPageBreak)
+        if (m_blockPageBreak && !m_blockFormatUnknown)
             bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_cursor.setBlockFormat(bf);
     }
+    appendNotes();
 }
 
 void Parser::finishPicture()
@@ -884,6 +996,397 @@ void Parser::finishPicture()
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
 }
 
+
+// ---- tables ---------------------------------------------------------------------------------
+//
+// Cells are read straight into a QTextTable that grows a row or a column whenever text
+// arrives for a cell it does not have yet. Row definitions (\cellx and the cell words) may
+// come before or after a row's cells, so widths and merges are applied when the table ends.
+
+int Parser::tableLevel() const
+{
+    if (m_levelOverride >= 0)
+        return m_levelOverride;
+    const ParaProps& p = m_stack.back().para;
+    return p.intbl ? std::max<int>(p.itap, 1) : p.itap;
+}
+
+RowDef& Parser::rowDef(int level)
+{
+    const size_t i = size_t(std::clamp(level, 1, kMaxTableDepth) - 1);
+    if (m_rowDefs.size() <= i)
+        m_rowDefs.resize(i + 1);
+    return m_rowDefs[i];
+}
+
+void Parser::syncTables(int level)
+{
+    level = std::min(level, kMaxTableDepth);
+    if (int(m_tables.size()) == level && (level == 0 || m_tables.back().entered))
+        return;
+    while (int(m_tables.size()) > level)
+        closeTable();
+    if (!m_tables.empty() && !m_tables.back().entered)
+        enterCell();
+    while (int(m_tables.size()) < level)
+        openTable();
+}
+
+void Parser::openTable()
+{
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(3);
+    OpenTable t;
+    t.table = m_cursor.insertTable(1, 1, tf);
+    m_tables.push_back(std::move(t));
+    m_needBlock = false;
+    m_blockFormatUnknown = true;
+}
+
+void Parser::enterCell()
+{
+    // Every change of the row count makes QTextTable rebuild its grid of all cells: rows
+    // come in batches, and a long table goes on in a new one before that grows quadratic.
+    if (m_tables.back().row >= kMaxRows) {
+        closeTable();
+        openTable();
+        return;
+    }
+    OpenTable& t = m_tables.back();
+    if (t.row >= t.table->rows())
+        t.table->appendRows(std::max(t.row - t.table->rows() + 1, std::min(t.table->rows(), kRowBatch)));
+    if (t.cell >= t.table->columns())
+        t.table->appendColumns(t.cell - t.table->columns() + 1);
+    m_cursor.setPosition(t.table->cellAt(t.row, t.cell).firstPosition());
+    t.entered = true;
+    m_needBlock = false;
+    m_blockFormatUnknown = true;
+}
+
+void Parser::endCell(int level)
+{
+    resolveHighSurrogate();
+    m_levelOverride = level;
+    flushRun();
+    ensureBlock();
+    m_levelOverride = -1;
+    applyBlockFormat();
+    OpenTable& t = m_tables.back();
+    if (t.cell + 1 < kMaxColumns) {
+        ++t.cell;
+        t.entered = false;
+    } else {
+        m_cellFull = true; // the row is full: what follows goes into its last cell, apart
+    }
+    m_needBlock = false;
+}
+
+void Parser::recordRow(OpenTable& t, int level)
+{
+    RowRecord rec;
+    rec.def = rowDef(level);
+    if (rec.def.cells.empty() && !t.rows.empty())
+        rec.def = t.rows.back().def; // a file cut right after \trowd: the row is like the one before
+    rec.count = t.entered ? t.cell + 1 : t.cell;
+    t.rows.push_back(std::move(rec));
+}
+
+void Parser::endRow(int level)
+{
+    resolveHighSurrogate();
+    decodePending();
+    if (!m_runText.isEmpty()) {
+        m_levelOverride = level; // text before \row without \cell: the row's last cell
+        flushRun();
+        m_levelOverride = -1;
+    }
+    while (int(m_tables.size()) > level)
+        closeTable();
+    if (int(m_tables.size()) < level)
+        return; // a row definition without cells
+    OpenTable& t = m_tables.back();
+    if (!t.entered && t.cell == 0)
+        return;
+    if (t.entered)
+        applyBlockFormat();
+    recordRow(t, level);
+    m_cellFull = false;
+    ++t.row;
+    t.cell = 0;
+    t.entered = false;
+    m_needBlock = false;
+}
+
+void Parser::closeTable()
+{
+    OpenTable t = std::move(m_tables.back());
+    m_tables.pop_back();
+    if (t.entered || t.cell > 0)
+        recordRow(t, int(m_tables.size()) + 1); // a row without \row: a cut or careless file
+    if (t.table->rows() > int(t.rows.size()) && !t.rows.empty()) // the rest of the last batch
+        t.table->removeRows(int(t.rows.size()), t.table->rows() - int(t.rows.size()));
+    QTextTable* table = layoutTable(t);
+    m_cursor.setPosition(table->lastPosition() + 1);
+    m_needBlock = false;
+    m_blockFormatUnknown = true;
+}
+
+namespace {
+
+bool cellIsEmpty(const QTextTableCell& cell)
+{
+    return cell.firstPosition() == cell.lastPosition();
+}
+
+struct Span {
+    int row = 0, first = 0, last = 0, rows = 1;
+    const CellDef* def = nullptr;
+    std::vector<std::pair<int, int>> sources; // cells of the table as read, in reading order
+    bool absorbed = false;                    // merged into the span above
+};
+
+} // namespace
+
+QTextTable* Parser::layoutTable(OpenTable& t)
+{
+    QTextTable* table = t.table;
+    const int rows = std::min(int(t.rows.size()), table->rows());
+    bool widths = false;
+    for (int r = 0; r < rows; ++r) {
+        RowRecord& rec = t.rows[size_t(r)];
+        // LibreOffice ends a row with a nested table by one empty cell too many.
+        while (rec.count > 1 && rec.count > int(rec.def.cells.size())
+               && cellIsEmpty(table->cellAt(r, rec.count - 1)))
+            --rec.count;
+        widths = widths || !rec.def.cells.empty();
+    }
+
+    // Right edges of every cell; cells without a definition get an inch each.
+    std::vector<std::vector<int32_t>> edges(static_cast<size_t>(rows));
+    std::vector<int32_t> grid;
+    int32_t left = INT32_MAX;
+    for (int r = 0; r < rows; ++r) {
+        const RowRecord& rec = t.rows[size_t(r)];
+        int32_t prev = rec.def.left;
+        left = std::min(left, prev);
+        for (int j = 0; j < rec.count; ++j) {
+            int32_t e = j < int(rec.def.cells.size()) ? rec.def.cells[size_t(j)].right : prev + 1440;
+            if (int64_t(e) < int64_t(prev) + kEdgeTolerance)
+                e = prev > INT32_MAX - 2 * kEdgeTolerance ? prev : prev + 2 * kEdgeTolerance;
+            edges[size_t(r)].push_back(e);
+            grid.push_back(e);
+            prev = e;
+        }
+    }
+    std::sort(grid.begin(), grid.end());
+    std::vector<int32_t> columns;
+    for (int32_t e : grid)
+        if (columns.empty() || int64_t(e) - columns.back() >= kEdgeTolerance)
+            columns.push_back(e);
+    const auto columnOf = [&](int32_t e) {
+        auto it = std::upper_bound(columns.begin(), columns.end(), e);
+        const int i = int(it - columns.begin()) - 1; // the last boundary at or before e
+        return std::max(i, 0);
+    };
+
+    // Spans on the grid, then the merges the row definitions ask for.
+    std::vector<std::vector<Span>> spans(static_cast<size_t>(rows));
+    int gridColumns = 0;
+    bool inPlace = true;
+    for (int r = 0; r < rows; ++r) {
+        const RowRecord& rec = t.rows[size_t(r)];
+        int next = 0;
+        for (int j = 0; j < rec.count; ++j) {
+            Span sp;
+            sp.row = r;
+            sp.first = next;
+            sp.last = std::max(next, columnOf(edges[size_t(r)][size_t(j)]));
+            sp.def = j < int(rec.def.cells.size()) ? &rec.def.cells[size_t(j)] : nullptr;
+            sp.sources.push_back({r, j});
+            inPlace = inPlace && sp.first == j && sp.last == j;
+            next = sp.last + 1;
+            if (sp.def && sp.def->hmerge == 2 && !spans[size_t(r)].empty()) {
+                Span& before = spans[size_t(r)].back();
+                before.last = sp.last;
+                before.sources.push_back({r, j});
+                continue;
+            }
+            spans[size_t(r)].push_back(std::move(sp));
+        }
+        // Cells merged into the row's last one may have no \cell of their own.
+        for (int j = rec.count; j < int(rec.def.cells.size()) && rec.def.cells[size_t(j)].hmerge == 2
+                                && !spans[size_t(r)].empty();
+             ++j) {
+            Span& last = spans[size_t(r)].back();
+            last.last = std::max(last.last, columnOf(std::max(rec.def.cells[size_t(j)].right, columns.front())));
+            inPlace = false;
+            next = last.last + 1;
+        }
+        gridColumns = std::max(gridColumns, next);
+    }
+    for (int r = 1; r < rows; ++r) {
+        for (Span& sp : spans[size_t(r)]) {
+            if (!sp.def || sp.def->vmerge != 2)
+                continue;
+            for (int up = r - 1; up >= 0; --up) {
+                auto above = std::find_if(spans[size_t(up)].begin(), spans[size_t(up)].end(),
+                                          [&](const Span& a) { return a.first == sp.first; });
+                if (above == spans[size_t(up)].end())
+                    break;
+                if (above->absorbed)
+                    continue;
+                if (above->row + above->rows == r && above->last == sp.last) {
+                    ++above->rows;
+                    for (const auto& src : sp.sources)
+                        above->sources.push_back(src);
+                    sp.absorbed = true;
+                }
+                break;
+            }
+        }
+    }
+
+    // When every cell sits in its own grid column, the table as read is the table;
+    // otherwise the cells move into a new table laid out on the grid.
+    QTextTable* out = table;
+    if (!inPlace) {
+        QTextCursor c(&m_doc);
+        c.setPosition(table->lastPosition() + 1);
+        out = c.insertTable(std::max(rows, 1), std::max(gridColumns, 1), table->format());
+    } else if (gridColumns > table->columns()) {
+        table->appendColumns(gridColumns - table->columns());
+    } else if (gridColumns > 0 && gridColumns < table->columns()) {
+        table->removeColumns(gridColumns, table->columns() - gridColumns); // only empty cells are there
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (const Span& sp : spans[size_t(r)]) {
+            if (sp.absorbed)
+                continue;
+            if (sp.rows > 1 || sp.last > sp.first)
+                out->mergeCells(r, sp.first, sp.rows, sp.last - sp.first + 1);
+            if (!inPlace) {
+                QTextCursor to = out->cellAt(r, sp.first).lastCursorPosition();
+                bool first = true;
+                for (const auto& [sr, sc] : sp.sources) {
+                    const QTextTableCell from = table->cellAt(sr, sc);
+                    if (cellIsEmpty(from))
+                        continue;
+                    QTextCursor sel(&m_doc);
+                    sel.setPosition(from.firstPosition());
+                    sel.setPosition(from.lastPosition(), QTextCursor::KeepAnchor);
+                    if (!first)
+                        to.insertBlock();
+                    const QTextBlockFormat bf = sel.document()->findBlock(from.firstPosition()).blockFormat();
+                    to.insertFragment(sel.selection());
+                    if (first)
+                        QTextCursor(out->cellAt(r, sp.first).firstCursorPosition()).setBlockFormat(bf);
+                    first = false;
+                }
+            }
+            QTextTableCellFormat cf;
+            bool formatted = false;
+            if (sp.def && sp.def->bg >= 0 && size_t(sp.def->bg) < m_colors.size()
+                && !m_colors[size_t(sp.def->bg)].isAuto) {
+                cf.setBackground(m_colors[size_t(sp.def->bg)].color);
+                formatted = true;
+            }
+            if (sp.def && sp.def->valign) {
+                cf.setVerticalAlignment(sp.def->valign == 1 ? QTextCharFormat::AlignMiddle
+                                                              : QTextCharFormat::AlignBottom);
+                formatted = true;
+            }
+            if (formatted) {
+                QTextTableCell cell = out->cellAt(r, sp.first);
+                QTextCharFormat f = cell.format();
+                f.merge(cf);
+                cell.setFormat(f);
+            }
+        }
+    }
+    if (!inPlace)
+        table->removeRows(0, table->rows());
+
+    if (widths && !columns.empty() && int(columns.size()) == out->columns()) {
+        QList<QTextLength> lengths;
+        int32_t prev = left == INT32_MAX ? 0 : left;
+        for (int32_t e : columns) {
+            lengths.append(QTextLength(QTextLength::FixedLength, std::max<double>(double(e) - prev, 1.0) / kTwipsPerPixel));
+            prev = e;
+        }
+        QTextTableFormat tf = out->format();
+        tf.setColumnWidthConstraints(lengths);
+        out->setFormat(tf);
+    }
+    return out;
+}
+
+// ---- footnotes ------------------------------------------------------------------------------
+
+void Parser::noteMark(int number, bool superscript)
+{
+    State& s = st();
+    const uint8_t valign = s.chr.valign;
+    if (superscript)
+        s.chr.valign = VSuper;
+    for (const QChar c : QString::number(number))
+        charOut(c.unicode());
+    s.chr.valign = valign;
+}
+
+void Parser::appendNotes()
+{
+    if (m_notes.empty())
+        return;
+    // A page has its foot; a box without pages shows the notes after the body, under a rule.
+    if (!m_needBlock)
+        endParagraph();
+    const char* const end = m_end;
+    m_overflow = 0;
+    const size_t base = m_stack.size();
+    for (size_t i = 0; i < m_notes.size(); ++i) {
+        const Note& n = m_notes[i];
+        State s = n.state;
+        s.dest = Dest::Text;
+        s.para = ParaProps();
+        s.chr.note = 1;
+        s.chr.link = -1;
+        s.chr.valign = VNormal;
+        s.field = -1;
+        s.pictOwner = s.noteOwner = false;
+        m_stack.push_back(s);
+        if (i == 0) {
+            for (int k = 0; k < 10; ++k)
+                charOut(u'_');
+            endParagraph();
+        }
+        m_noteNumber = int(i + 1);
+        m_p = n.begin;
+        m_end = n.end ? n.end : end;
+        m_skip = 0;
+        m_star = false;
+        if (!QByteArrayView(m_p, m_end - m_p).contains("\\chftn")) {
+            noteMark(m_noteNumber, false);
+            charOut(u' ');
+        }
+        parseTokens();
+        resolveHighSurrogate();
+        flushRun();
+        m_levelOverride = 0;
+        syncTables(0);
+        m_levelOverride = -1;
+        if (!m_needBlock)
+            endParagraph();
+        m_stack.resize(base);
+    }
+    m_noteNumber = 0;
+    m_end = end;
+    m_p = end;
+}
+
 // ---- formats --------------------------------------------------------------------------------
 
 const QTextCharFormat& Parser::charFormat(const CharProps& p)
@@ -896,9 +1399,11 @@ const QTextCharFormat& Parser::charFormat(const CharProps& p)
         auto font = m_fonts.constFind(p.font < 0 ? m_deff : p.font);
         if (font == m_fonts.constEnd())
             font = m_fonts.constFind(m_deff);
-        if (font != m_fonts.constEnd() && !font->name.isEmpty())
+        // Text of a symbol font is read as the Unicode characters it shows; any font shows those.
+        if (font != m_fonts.constEnd() && !font->name.isEmpty() && font->codepage != detail::kSymbolCodepage
+            && font->codepage != detail::kWingdingsCodepage)
             f.setFontFamilies(QStringList {font->name});
-        f.setFontPointSize(p.fs / 2.0);
+        f.setFontPointSize(p.note ? std::max(1.0, p.fs / 2.0 * 0.8) : p.fs / 2.0);
         if (p.bold)
             f.setFontWeight(QFont::Bold);
         if (p.italic)
@@ -982,8 +1487,10 @@ bool Parser::formatting(Kw kw, bool hasParam, int32_t param, State& s)
     switch (kw) {
     case Kw::Plain: {
         const int32_t link = c.link;
+        const uint8_t note = c.note;
         c = CharProps();
         c.link = link;
+        c.note = note;
         return true;
     }
     case Kw::F: c.font = hasParam ? param : 0; return true;
@@ -1156,6 +1663,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
     case Kw::Stylesheet: s.dest = Dest::StyleSheet; break;
     case Kw::SkipDest: s.dest = Dest::Skip; break;
     case Kw::TextDest: break;
+    case Kw::ListText: s.listText = true; break;
     case Kw::Upr: s.dest = Dest::Upr; break;
     case Kw::Ud: break;
     case Kw::Field:
@@ -1189,36 +1697,70 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
     case Kw::Cs: applyStyle(m_charStyles, param); break;
 
     // paragraphs
-    case Kw::Pard: s.para = ParaProps(); break;
-    case Kw::Intbl: s.para.intbl = hasParam ? param != 0 : 1; break;
-    case Kw::Itap: s.para.intbl = param > 0; break;
-    case Kw::Trowd: s.para.intbl = 1; break;
-    case Kw::Par:
-        if (s.para.intbl)
-            charOut(QChar::LineSeparator); // a cell of several paragraphs stays in its row
-        else
-            endParagraph();
-        break;
+    // The text so far belongs to the paragraph's old place: in or out of a table.
+    case Kw::Pard: flushRun(); s.para = ParaProps(); break;
+    case Kw::Intbl: flushRun(); s.para.intbl = hasParam ? param != 0 : 1; break;
+    case Kw::Itap: flushRun(); s.para.itap = uint8_t(std::clamp(param, 0, kMaxTableDepth)); break;
+    case Kw::Par: endParagraph(); break;
     case Kw::Sect: endParagraph(); break;
     case Kw::Page:
         endParagraph();
         m_pageBreak = true;
         break;
-    case Kw::Cell:
-    case Kw::Nestcell:
-        if (!s.chr.hidden) {
-            resolveHighSurrogate();
-            ++m_pendingTabs;
+
+    // tables
+    case Kw::Trowd:
+        if (tableLevel() == 0) {
+            flushRun();
+            s.para.intbl = 1; // a row definition says the paragraphs after it are cells
         }
+        rowDef(tableLevel()) = RowDef();
         break;
-    case Kw::Row:
-        m_pendingTabs = 0;
-        endParagraph();
-        s.para.intbl = 0;
+    case Kw::Trleft: rowDef(tableLevel()).left = param; break;
+    case Kw::Cellx: {
+        RowDef& d = rowDef(tableLevel());
+        if (d.cells.size() < size_t(kMaxColumns)) {
+            d.next.right = param;
+            d.cells.push_back(d.next);
+        }
+        d.next = CellDef();
         break;
-    case Kw::Nestrow:
-        m_pendingTabs = 0;
-        charOut(QChar::LineSeparator);
+    }
+    case Kw::Clmgf: rowDef(tableLevel()).next.hmerge = 1; break;
+    case Kw::Clmrg: rowDef(tableLevel()).next.hmerge = 2; break;
+    case Kw::Clvmgf: rowDef(tableLevel()).next.vmerge = 1; break;
+    case Kw::Clvmrg: rowDef(tableLevel()).next.vmerge = 2; break;
+    case Kw::Clcbpat: rowDef(tableLevel()).next.bg = param; break;
+    case Kw::Clvertalt: rowDef(tableLevel()).next.valign = 0; break;
+    case Kw::Clvertalc: rowDef(tableLevel()).next.valign = 1; break;
+    case Kw::Clvertalb: rowDef(tableLevel()).next.valign = 2; break;
+    case Kw::Cell:
+        if (!s.chr.hidden)
+            endCell(1);
+        break;
+    case Kw::Nestcell:
+        if (!s.chr.hidden)
+            endCell(std::max(2, tableLevel()));
+        break;
+    case Kw::Row: endRow(1); break;
+    case Kw::Nestrow: endRow(std::max(2, tableLevel())); break;
+
+    // footnotes: the text is read after the body (appendNotes)
+    case Kw::Footnote:
+        if (m_noteNumber > 0 || m_openNote >= 0 || s.chr.hidden) {
+            s.dest = Dest::Skip;
+            break;
+        }
+        m_notes.push_back(Note {m_p, nullptr, s});
+        m_openNote = int(m_notes.size() - 1);
+        s.noteOwner = true;
+        s.dest = Dest::Skip;
+        break;
+    case Kw::Chftn:
+        if (m_noteNumber > 0)
+            noteMark(m_noteNumber, false);
+        else
+            noteMark(int(m_notes.size()) + 1, true);
         break;
 
     // characters
@@ -1244,25 +1786,38 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
 
 } // namespace
 
+namespace {
+// Editors on other systems put a UTF-8 byte-order mark in front of the RTF.
+QByteArrayView withoutByteOrderMark(const QByteArray& bytes)
+{
+    QByteArrayView v(bytes);
+    return v.startsWith("\xEF\xBB\xBF") ? v.sliced(3) : v;
+}
+} // namespace
+
 bool looksLikeRtf(const QByteArray& bytes)
 {
-    return bytes.startsWith("{\\rtf");
+    return withoutByteOrderMark(bytes).startsWith("{\\rtf");
 }
 
 ReadResult read(const QByteArray& bytes, QTextDocument& doc)
 {
+    // Emptied inside the edit block that fills it: a layout attached to the document then
+    // sees one change that replaces everything, which it lays out lazily, page by page.
+    doc.setUndoRedoEnabled(false);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     doc.clear();
-    if (!looksLikeRtf(bytes))
-        return {false, kErrFormat};
-    bool ok;
-    {
-        Parser parser(bytes, doc);
+    bool ok = looksLikeRtf(bytes);
+    if (ok) {
+        Parser parser(withoutByteOrderMark(bytes), doc);
         ok = parser.run();
+        if (!ok)
+            doc.clear();
     }
-    if (!ok) {
-        doc.clear();
-        return {false, kErrNoRtf};
-    }
+    edit.endEditBlock();
+    if (!ok)
+        return {false, looksLikeRtf(bytes) ? kErrNoRtf : kErrFormat};
     return {true, {}};
 }
 

@@ -7,7 +7,7 @@ class QTextDocument;
 
 namespace rtf {
 
-// True when the bytes begin with "{\rtf" (no BOM, no blank in front).
+// True when the bytes begin with "{\rtf", or with a UTF-8 byte-order mark and then "{\rtf".
 bool looksLikeRtf(const QByteArray& bytes);
 
 struct ReadResult {

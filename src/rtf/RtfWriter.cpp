@@ -9,17 +9,22 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace rtf {
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// Width a table is given when its columns have no width of their own: a page's text width.
+constexpr int kTableWidth = 9360;
 
 struct Props {
     int font = 0;
@@ -79,7 +84,10 @@ private:
     const Props& propsFor(const QTextFragment& fragment);
     Props propsOf(const QTextCharFormat& f);
     void switchTo(const Props& p);
-    void paragraph(const QTextBlock& block);
+    void paragraph(const QTextBlock& block, int level, const char* ending);
+    void flow(QTextFrame::iterator it, int level, const char* lastEnding);
+    void table(const QTextTable& t, int level);
+    QByteArray rowDefinition(const QTextTable& t, int row, const std::vector<int>& edges);
     void image(const QTextImageFormat& f);
     int fontIndex(const QString& family);
     int colorIndex(const QBrush& brush);
@@ -307,11 +315,15 @@ void Writer::image(const QTextImageFormat& f)
     m_delim = false;
 }
 
-void Writer::paragraph(const QTextBlock& block)
+void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
 {
     const QTextBlockFormat bf = block.blockFormat();
     m_out += "\\pard";
     m_delim = true;
+    if (level > 0)
+        word("intbl");
+    if (level > 1)
+        word("itap", level);
     const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
         word("qc");
@@ -402,20 +414,108 @@ void Writer::paragraph(const QTextBlock& block)
     closeLink();
     if (empty)
         switchTo(propsOf(block.charFormat())); // an empty line keeps its height
-    m_out += "\\par\n";
+    m_out += '\\';
+    m_out += ending;
+    m_out += '\n';
     m_delim = false;
+}
+
+void Writer::flow(QTextFrame::iterator it, int level, const char* lastEnding)
+{
+    // A table is always followed by a paragraph: in a cell, the last one ends the cell.
+    while (!it.atEnd()) {
+        const auto current = it;
+        ++it;
+        if (const QTextFrame* child = current.currentFrame()) {
+            if (const auto* t = qobject_cast<const QTextTable*>(child))
+                table(*t, level + 1);
+            else
+                flow(child->begin(), level, "par");
+        } else {
+            paragraph(current.currentBlock(), level, it.atEnd() ? lastEnding : "par");
+        }
+    }
+}
+
+QByteArray Writer::rowDefinition(const QTextTable& t, int row, const std::vector<int>& edges)
+{
+    const QTextTableFormat tf = t.format();
+    QByteArray d = "\\trowd\\trgaph" + QByteArray::number(std::lround(tf.cellPadding() * kTwipsPerPixel))
+                   + "\\trleft0";
+    const bool borders = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
+    for (int c = 0; c < t.columns();) {
+        const QTextTableCell cell = t.cellAt(row, c);
+        const int span = std::max(1, cell.columnSpan());
+        if (cell.rowSpan() > 1)
+            d += cell.row() == row ? "\\clvmgf" : "\\clvmrg";
+        const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle)
+            d += "\\clvertalc";
+        else if (cf.verticalAlignment() == QTextCharFormat::AlignBottom)
+            d += "\\clvertalb";
+        if (cf.background().style() != Qt::NoBrush)
+            d += "\\clcbpat" + QByteArray::number(colorIndex(cf.background()));
+        if (borders)
+            d += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        c = std::min(cell.column() + span, t.columns());
+        d += "\\cellx" + QByteArray::number(edges[size_t(c)]);
+        if (cell.column() + span <= cell.column())
+            ++c;
+    }
+    return d;
+}
+
+void Writer::table(const QTextTable& t, int level)
+{
+    // Column edges in twips from the widths the columns ask for.
+    const QList<QTextLength> widths = t.format().columnWidthConstraints();
+    std::vector<int> edges(size_t(t.columns()) + 1, 0);
+    for (int c = 0; c < t.columns(); ++c) {
+        double w = double(kTableWidth) / t.columns();
+        if (c < widths.size()) {
+            const QTextLength& l = widths[c];
+            if (l.type() == QTextLength::FixedLength)
+                w = l.rawValue() * kTwipsPerPixel;
+            else if (l.type() == QTextLength::PercentageLength)
+                w = l.rawValue() * kTableWidth / 100.0;
+        }
+        edges[size_t(c) + 1] = edges[size_t(c)] + std::max(1, int(std::lround(w)));
+    }
+    for (int r = 0; r < t.rows(); ++r) {
+        const QByteArray def = rowDefinition(t, r, edges);
+        if (level == 1) {
+            m_out += def;
+            m_out += '\n';
+        }
+        for (int c = 0; c < t.columns();) {
+            const QTextTableCell cell = t.cellAt(r, c);
+            if (cell.row() == r) {
+                flow(cell.begin(), level, level == 1 ? "cell" : "nestcell");
+            } else {
+                // the lower part of a cell merged downwards: an empty cell that says so
+                m_out += "\\pard\\intbl";
+                if (level > 1)
+                    m_out += "\\itap" + QByteArray::number(level);
+                m_out += level == 1 ? "\\cell\n" : "\\nestcell\n";
+                m_delim = false;
+            }
+            c = std::max(c + 1, cell.column() + std::max(1, cell.columnSpan()));
+        }
+        if (level == 1) {
+            m_out += "\\row\n";
+        } else {
+            m_out += "{\\*\\nesttableprops" + def + "\\nestrow}{\\nonesttables\\par}\n";
+        }
+        m_delim = false;
+    }
 }
 
 QByteArray Writer::run()
 {
     m_out.reserve(qsizetype(m_doc.characterCount()) * 3 + 1024);
-    const QTextBlock last = m_doc.lastBlock();
-    for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
-        // A document that is one empty line is an empty document.
-        if (b == last && b == m_doc.begin() && b.length() <= 1)
-            break;
-        paragraph(b);
-    }
+    // A document that is one empty line is an empty document.
+    if (!(m_doc.blockCount() == 1 && m_doc.begin().length() <= 1))
+        flow(m_doc.rootFrame()->begin(), 0, "par");
 
     QByteArray head;
     head.reserve(512 + m_fonts.size() * 40 + m_colors.size() * 30);

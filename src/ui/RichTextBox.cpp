@@ -12,9 +12,77 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace {
-constexpr qint64 kMaxFileSize = qint64(32) * 1024 * 1024;
+
+// A paragraph's text as QTextDocument::toPlainText gives it.
+QString blockText(const QTextBlock& block)
+{
+    QString t = block.text();
+    for (QChar& c : t) {
+        if (c == QChar::Nbsp)
+            c = QLatin1Char(' ');
+        else if (c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return t;
+}
+
+void appendFrame(QString& out, const QTextFrame& frame, QChar paragraphEnd);
+
+// A table reads row by row: one line per row, its cells apart by tabs, the paragraphs
+// of a cell (and tables inside it) apart by blanks, so that no two words run together.
+void appendTable(QString& out, const QTextTable& table, QChar rowEnd)
+{
+    for (int r = 0; r < table.rows(); ++r) {
+        if (r > 0)
+            out += rowEnd;
+        bool firstCell = true;
+        for (int c = 0; c < table.columns();) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == r) { // not the lower part of a cell merged downwards
+                if (!firstCell)
+                    out += QLatin1Char('\t');
+                firstCell = false;
+                QString inner;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    QString part;
+                    if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
+                        appendTable(part, *t, QLatin1Char(' '));
+                    else if (it.currentFrame())
+                        appendFrame(part, *it.currentFrame(), QLatin1Char(' '));
+                    else
+                        part = blockText(it.currentBlock());
+                    if (part.isEmpty())
+                        continue;
+                    if (!inner.isEmpty())
+                        inner += QLatin1Char(' ');
+                    inner += part;
+                }
+                out += inner;
+            }
+            c = std::max(c + 1, cell.column() + cell.columnSpan());
+        }
+    }
+}
+
+void appendFrame(QString& out, const QTextFrame& frame, QChar paragraphEnd)
+{
+    bool first = true;
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (!first)
+            out += paragraphEnd;
+        first = false;
+        if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
+            appendTable(out, *t, paragraphEnd);
+        else if (it.currentFrame())
+            appendFrame(out, *it.currentFrame(), paragraphEnd);
+        else
+            out += blockText(it.currentBlock());
+    }
+}
 } // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
@@ -27,7 +95,13 @@ double RichTextBox::pixelsToUnits(double px) const { return px * twips::perPixel
 
 QString RichTextBox::text() const
 {
-    QString t = document()->toPlainText();
+    QString t;
+    if (document()->rootFrame()->childFrames().isEmpty()) {
+        t = document()->toPlainText();
+    } else {
+        t.reserve(document()->characterCount());
+        appendFrame(t, *document()->rootFrame(), QLatin1Char('\n'));
+    }
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
 }
@@ -78,9 +152,7 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
 
 void RichTextBox::loadFile(const QString& path)
 {
-    // No card text, legend, manual or reading comes near the limit; a file that does
-    // is not ours, and laying it out would freeze the window for minutes.
-    const QByteArray bytes = ui::readFile(path, kMaxFileSize);
+    const QByteArray bytes = ui::readFile(path, maxFileSize);
 
     if (rtf::looksLikeRtf(bytes)) {
         const rtf::ReadResult result = readRtfInPlace(bytes);

@@ -20,6 +20,10 @@ class RichTextBox : public QTextEdit {
 public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
+    // The largest file any box loads: no card text, legend, manual or reading comes near
+    // it; a file that does is not ours, and laying it out would freeze the window.
+    static constexpr qint64 maxFileSize = qint64(32) * 1024 * 1024;
+
     // How many twips one unit of the holding window is: twips::perPixel for pixels, 1 for twips.
     void setTwipsPerUnit(double twipsPerUnit) { twipsPerUnit_ = twipsPerUnit; }
     double twipsPerUnit() const { return twipsPerUnit_; }
