@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-velmora_install_packages unrtf
+velmora_install_packages "${VELMORA_TEST_PACKAGES[@]}"
 velmora_build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"

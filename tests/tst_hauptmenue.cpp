@@ -97,6 +97,7 @@ private slots:
         main.karte[40]->trigger();
         const QImage bild = v->Picture_karte->picture().toImage();
         v->RTB_karte->setBoxWidth(100);
+        v->RTB_karte->setBoxHeight(120);
         MDIForm1::rahmen(v)->move(30, 30);
 
         main.ueber->trigger();
@@ -105,6 +106,7 @@ private slots:
         QCOMPARE(formatAt(v->RTB_karte, 3).fontPointSize(), 14.0);
         QCOMPARE(formatAt(v->RTB_karte, 3).foreground().color(), QColor(100, 100, 100));
         QCOMPARE(v->RTB_karte->width(), 430);
+        QCOMPARE(v->RTB_karte->height(), 767); // as high as the viewer, 11500 twips
         QCOMPARE(v->Picture_karte->picture().toImage(), bild);
         QCOMPARE(MDIForm1::rahmen(v)->pos(), QPoint(30, 30)); // no layout step
     }

@@ -146,6 +146,17 @@ private slots:
         QTest::newRow("Blanks am Rand") << "  Rand  " << "  Rand  ";
         QTest::newRow("nach oben") << "../x" << ".. x";
         QTest::newRow("tief") << "../../../etc/passwd" << ".. .. .. etc passwd";
+        // Pasted into the theme field: a NUL would cut the name short, a line break
+        // would give a name no dialog shows.
+        QTest::newRow("NUL") << QString::fromUtf16(u"Liebe\0Glück", 11) << "Liebe Glück";
+        QTest::newRow("Tab und Umbrüche") << "a\tb\nc\r\nd" << "a b c  d";
+        QTest::newRow("alle Steuerzeichen") << [] {
+            QString alle;
+            for (char16_t c = 0; c < 0x20; ++c)
+                alle += QChar(c);
+            return alle;
+        }() << QString(32, QLatin1Char(' '));
+        QTest::newRow("Grenze") << "\x1f \x7f~" << "  \x7f~";
     }
 
     void savesUnderANameFromThemeAndMinute()
@@ -233,9 +244,8 @@ private slots:
     // with what the user formatted.
     void savedReadingOpensInLibreOffice()
     {
+        VELMORA_BRAUCHT_PROGRAMM("soffice", "libreoffice-writer-nogui");
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed");
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);

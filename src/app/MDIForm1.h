@@ -9,6 +9,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class Form_editor;
 class Form_kartenlegen;
 class Form_tarotkarte;
@@ -47,7 +48,8 @@ public:
     // The sub-window that frames a child window; its size is the window's outer size.
     static QMdiSubWindow* rahmen(const QWidget* fenster);
 
-    // Outer bounds in twips. While maximised they set the bounds it restores to.
+    // Outer bounds in twips, frame and title bar included. While maximised they set
+    // the bounds it restores to.
     double breiteTwips() const;
     void setzeNormaleGrenzen(double links, double oben, double breite, double hoehe);
 
@@ -72,8 +74,13 @@ public:
     void spende_Click();
     void beenden_Click();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void menueAnlegen();
+    void normaleGrenzenAnwenden();
+    void rahmenNachziehen();
     template <class Fenster>
     Fenster* kindFenster(QPointer<Fenster>& merker);
     template <class Handler>
@@ -85,4 +92,10 @@ private:
     QPointer<Form_tarotkarte> tarotkarteFenster_;
     QPointer<Form_kartenlegen> kartenlegenFenster_;
     QPointer<Form_editor> editorFenster_;
+    QRect normaleGrenzen_; // outer frame, in pixels
+    bool rahmenOffen_ = false; // the frame has not yet been seen standing at those bounds
+    QTimer* rahmenUhr_ = nullptr;
+    QMargins letzterRand_;
+    int ruhigeBlicke_ = 0;
+    int nachzuege_ = 0;
 };

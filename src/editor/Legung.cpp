@@ -27,7 +27,9 @@ QString thema_bereinigen(const QString& thema)
     static const QString verboten = QStringLiteral("?!&%§/()*");
     QString ergebnis = thema;
     for (QChar& c : ergebnis) {
-        if (verboten.contains(c))
+        // Control characters (a NUL, a tab or a line break pasted into the theme
+        // field) would cut the name short or make it one no dialog lists.
+        if (verboten.contains(c) || c.unicode() < 0x20)
             c = QLatin1Char(' ');
     }
     return ergebnis;

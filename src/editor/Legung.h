@@ -13,7 +13,8 @@ namespace legung {
 // "dd.mm.yyyy - hh:mm" on the 24-hour clock, always 18 characters.
 QString datum_zeit_text(const QDateTime& zeitpunkt);
 
-// The theme with each of ? ! & % § / ( ) * turned into one blank; nothing else changes.
+// The theme with each of ? ! & % § / ( ) * and each control character (U+0000 to
+// U+001F) turned into one blank; nothing else changes, not even the length.
 QString thema_bereinigen(const QString& thema);
 
 // "legung_" + sanitised theme + "_" + date and time + ".rtf".

@@ -167,6 +167,9 @@ void RichTextBox::mergeSelectionCharFormat(const QTextCharFormat& format)
 {
     QTextCursor c = textCursor();
     if (c.hasSelection()) {
+        // The paragraphs' own format too: an empty paragraph has no characters, and
+        // its height would otherwise stay that of the box's default font.
+        c.mergeBlockCharFormat(format);
         c.mergeCharFormat(format);
     } else {
         // An empty selection formats the insertion point, so that text typed next
