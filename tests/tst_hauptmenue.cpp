@@ -3,12 +3,15 @@
 #include "app/Willkommen.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +77,36 @@ private slots:
         e->Com_einfuegen->click();
         QCOMPARE(e->editortext->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
         QVERIFY(formatAt(e->editortext, 0).fontWeight() != QFont::Bold);
+    }
+
+    // The manual shipped with the program names every command by the caption the
+    // user sees, and sends nobody to a wrong address for the donation.
+    void shippedManualNamesEveryCommand()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        main.anleitung->trigger();
+        const QString anleitung = main.fensterTarotkarte()->RTB_karte->text().simplified();
+        QVERIFY(anleitung.startsWith(QStringLiteral("Velmora 2.0 – Anleitung")));
+
+        QStringList befehle;
+        for (QAction* a : main.menuBar()->actions())
+            befehle << a->text();
+        for (QAction* a : main.karten->actions())
+            befehle << a->text();
+        main.editor->trigger();
+        for (QPushButton* k : main.fensterEditor()->findChildren<QPushButton*>())
+            befehle << k->text();
+        for (QPushButton* k : main.fensterKartenlegen()->findChildren<QPushButton*>())
+            befehle << k->text();
+        QVERIFY(befehle.size() > 15);
+        for (const QString& befehl : befehle)
+            QVERIFY2(anleitung.contains(befehl), qPrintable(befehl));
+
+        const qsizetype spende = anleitung.indexOf(QStringLiteral("„Spende“"));
+        QVERIFY(spende >= 0);
+        const QString satz = anleitung.mid(spende, anleitung.indexOf(QLatin1Char('.'), spende) - spende);
+        QVERIFY2(satz.contains(QStringLiteral("PayPal")) && !satz.contains(QStringLiteral("www.")), qPrintable(satz));
     }
 
     void missingManualIsReportedAndTheViewerKeepsItsText()
