@@ -7,9 +7,11 @@
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
+#include "viewer/Form_tarotkarte.h"
 #include "viewer/KarteZeigen.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -25,10 +27,10 @@ Programm& programm() { return LaufendesProgramm::holen(); }
 
 void BM_KarteZeigen(benchmark::State& state)
 {
-    MDIForm1& m = *programm().main;
+    Form_tarotkarte& viewer = *programm().main->fensterTarotkarte();
     int n = 0;
     for (auto _ : state) {
-        Module1::karte_zeigen(m, n % 78 + 1);
+        Module1::karte_zeigen(viewer, n % 78 + 1);
         ++n;
     }
 }
@@ -63,12 +65,13 @@ void BM_SpeichernUndLaden(benchmark::State& state)
     MDIForm1& m = *p.main;
     m.fensterKartenlegen()->Option[7]->setChecked(true);
     m.fensterKartenlegen()->Com_editor_Click();
-    RichTextBox* text = m.fensterEditor()->editortext;
+    Form_editor* editor = m.fensterEditor();
+    RichTextBox* text = editor->editortext;
     const QString datei = p.app.path(QStringLiteral("legungen/") + legung::dateiname_bilden(
                                          legung::thema_bereinigen(QStringLiteral("Bitte Thema eingeben")),
                                          p.app.seams.clock->time));
     for (auto _ : state) {
-        Module1::legung_speichern(m, text->textRTF());
+        Module1::legung_speichern(m.plattform(), m.anwendungsordner(), editor->thema->text(), text->textRTF());
         text->loadFile(datei);
     }
     p.app.seams.messages->shown.clear();

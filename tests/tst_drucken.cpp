@@ -117,7 +117,7 @@ void reichenTextSchreiben(MDIForm1& main, Form_editor* e)
         "Tarotlegung: Der Turm\r\nPosition 1 – Vergangenheit: Ein plötzlicher Umbruch, der lange "
         "vorbereitet war und nun alles Alte hinwegfegt, damit Neues wachsen kann; die Karte mahnt zur "
         "Ehrlichkeit mit sich selbst.\r\nEnde"));
-    Module1::editortext_formatieren(main);
+    Module1::editortext_formatieren(*main.fensterEditor()->editortext);
     QTextCursor c(e->editortext->document());
     c.setPosition(0);
     c.setPosition(21, QTextCursor::KeepAnchor);

@@ -184,7 +184,7 @@ private slots:
         MDIForm1& main = app.start();
         {
             // Before the load step: the designed paragraph.
-            Form_editor frisch(main);
+            Form_editor frisch(main.anwendungsordner(), main.plattform());
             QCOMPARE(frisch.editortext->document()->blockCount(), 1);
             const QList<Zeichenformat> f = formate(frisch.editortext->document(), 0, 13);
             QCOMPARE(f.size(), 13);
@@ -248,7 +248,7 @@ private slots:
         MDIForm1& main = app.start();
         app.seams.clock->time = clock;
         if (card > 0)
-            Module1::karte_zeigen(main, card);
+            Module1::karte_zeigen(*main.fensterTarotkarte(), card);
         if (expected.isNull())
             expected = main.fensterTarotkarte()->RTB_karte->text();
         QVERIFY(!expected.isEmpty());
@@ -258,7 +258,7 @@ private slots:
             e->thema->setText(theme);
         const QString vorher = QStringLiteral("Karte: ***Hier einfügen*** Ende");
         e->editortext->setText(vorher);
-        Module1::editortext_formatieren(main);
+        Module1::editortext_formatieren(*main.fensterEditor()->editortext);
         const int start = 7;
         const int laenge = marked ? 19 : 0;
         e->editortext->setFocus();

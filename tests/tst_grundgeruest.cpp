@@ -1,7 +1,7 @@
 // The main window, the viewer's layout, the start-up and the child windows' lifetime.
 #include "app/Anwendung.h"
 #include "app/MDIForm1.h"
-#include "app/Willkommen.h"
+#include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"

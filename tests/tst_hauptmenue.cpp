@@ -1,6 +1,6 @@
 // The main menu's own commands: manual, about, donation, exit.
 #include "app/MDIForm1.h"
-#include "app/Willkommen.h"
+#include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"

@@ -53,7 +53,7 @@ QStringList legungen(const TestApp& app)
 void formatierteLegungSchreiben(MDIForm1& main, Form_editor* e)
 {
     e->editortext->setText(QStringLiteral("Der Turm – plötzlich\r\nGroß und klein: 5 €\r\nMitte\r\nEnde"));
-    Module1::editortext_formatieren(main);
+    Module1::editortext_formatieren(*main.fensterEditor()->editortext);
     QTextCursor c(e->editortext->document());
     auto markieren = [&](int from, int to, auto&& setzen) {
         c.setPosition(from);
@@ -222,7 +222,7 @@ private slots:
         Form_editor* e = oeffnen(main);
         formatierteLegungSchreiben(main, e);
         // What a loaded reading shows: the editor's look, the user's emphasis.
-        Module1::editortext_formatieren(main);
+        Module1::editortext_formatieren(*main.fensterEditor()->editortext);
         const QStringList vorher = beschreibung(e->editortext->document());
         e->thema->setText(QStringLiteral("Rund"));
         e->Com_speichern->click();

@@ -1,14 +1,13 @@
 #include "app/MDIForm1.h"
 
-#include "app/Willkommen.h"
 #include "catalogue/Katalog.h"
-#include "catalogue/Praesets.h"
 #include "catalogue/Produkt.h"
 #include "editor/Form_editor.h"
 #include "table/Form_kartenlegen.h"
+#include "table/Legemuster.h"
 #include "ui/ErrorReport.h"
 #include "ui/Platform.h"
-#include "ui/RichTextBox.h"
+#include "ui/SubWindow.h"
 #include "ui/Twips.h"
 #include "viewer/Form_tarotkarte.h"
 #include "viewer/KarteZeigen.h"
@@ -52,11 +51,12 @@ MDIForm1::~MDIForm1()
     delete mdiArea;
 }
 
-template <class Handler>
-void MDIForm1::verbinden(QAction* action, Handler handler)
+QAction* MDIForm1::eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)())
 {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { ui::guarded(*plattform_.messages, [&] { (this->*handler)(); }); });
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    ui::connectGuarded(action, &QAction::triggered, this, *plattform_.messages, [this, handler] { (this->*handler)(); });
+    return action;
 }
 
 void MDIForm1::menueAnlegen()
@@ -72,60 +72,80 @@ void MDIForm1::menueAnlegen()
             QAction* a = menu->addAction(katalog::beschriftung(n));
             a->setObjectName(QStringLiteral("karte%1").arg(n));
             karte[n] = a;
-            connect(a, &QAction::triggered, this,
-                    [this, n] { ui::guarded(*plattform_.messages, [&] { karte_Click(n); }); });
+            ui::connectGuarded(a, &QAction::triggered, this, *plattform_.messages, [this, n] { karte_Click(n); });
         }
     }
 
     karten = bar->addMenu(QStringLiteral("Kartenlegen"));
     karten->setObjectName(QStringLiteral("karten"));
-    anleitung = karten->addAction(QStringLiteral("Anleitung"));
-    anleitung->setObjectName(QStringLiteral("anleitung"));
-    kartenlegen = karten->addAction(QStringLiteral("Legemuster, Kartenlegen"));
-    kartenlegen->setObjectName(QStringLiteral("kartenlegen"));
-    editor = karten->addAction(QStringLiteral("Editor"));
-    editor->setObjectName(QStringLiteral("editor"));
+    anleitung = eintrag(karten, "anleitung", QStringLiteral("Anleitung"), &MDIForm1::anleitung_Click);
+    kartenlegen = eintrag(karten, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"), &MDIForm1::zeigeKartenlegen);
+    editor = eintrag(karten, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
 
-    ueber = bar->addAction(QStringLiteral("Über"));
-    ueber->setObjectName(QStringLiteral("ueber"));
-    spende = bar->addAction(QStringLiteral("Spende"));
-    spende->setObjectName(QStringLiteral("spende"));
-    beenden = bar->addAction(QStringLiteral("Programm beenden"));
-    beenden->setObjectName(QStringLiteral("beenden"));
-
-    verbinden(anleitung, &MDIForm1::anleitung_Click);
-    verbinden(kartenlegen, &MDIForm1::zeigeKartenlegen);
-    verbinden(editor, &MDIForm1::zeigeEditor);
-    verbinden(ueber, &MDIForm1::ueber_Click);
-    verbinden(spende, &MDIForm1::spende_Click);
-    verbinden(beenden, &MDIForm1::beenden_Click);
+    ueber = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::ueber_Click);
+    spende = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spende_Click);
+    beenden = eintrag(bar, "beenden", QStringLiteral("Programm beenden"), &MDIForm1::beenden_Click);
 }
 
-template <class Fenster>
-Fenster* MDIForm1::kindFenster(QPointer<Fenster>& merker)
+template <class Fenster, class... Argumente>
+Fenster* MDIForm1::kindFenster(QPointer<Fenster>& merker, Argumente&&... argumente)
 {
     if (merker)
         return merker;
-    auto* fenster = new Fenster(*this);
+    auto* fenster = new Fenster(std::forward<Argumente>(argumente)...);
     QMdiSubWindow* sub = mdiArea->addSubWindow(fenster, Fenster::fensterArt());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(fenster->windowTitle());
     sub->adjustSize();
     merker = fenster;
+    verdrahten(*fenster);
     // The window exists with all its controls before its load step runs; a failure
     // there is reported and the window stays usable.
     ui::guarded(*plattform_.messages, [&] { fenster->Form_Load(); });
     return fenster;
 }
 
-Form_tarotkarte* MDIForm1::fensterTarotkarte() { return kindFenster(tarotkarteFenster_); }
-Form_kartenlegen* MDIForm1::fensterKartenlegen() { return kindFenster(kartenlegenFenster_); }
-Form_editor* MDIForm1::fensterEditor() { return kindFenster(editorFenster_); }
-
-QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster)
+Form_tarotkarte* MDIForm1::fensterTarotkarte() { return kindFenster(tarotkarteFenster_, anwendungsordner_); }
+Form_kartenlegen* MDIForm1::fensterKartenlegen()
 {
-    return fenster ? qobject_cast<QMdiSubWindow*>(fenster->parentWidget()) : nullptr;
+    return kindFenster(kartenlegenFenster_, anwendungsordner_, plattform_);
 }
+Form_editor* MDIForm1::fensterEditor() { return kindFenster(editorFenster_, anwendungsordner_, plattform_); }
+
+void MDIForm1::verdrahten(Form_tarotkarte& viewer)
+{
+    // Once the viewer stands, the frame takes its working size and the table joins it.
+    ui::connectGuarded(&viewer, &Form_tarotkarte::geladen, this, *plattform_.messages, [this] {
+        setzeNormaleGrenzen(2000, 1200, 17000, 12500);
+        zeigeKartenlegen();
+    });
+}
+
+void MDIForm1::verdrahten(Form_kartenlegen& tisch)
+{
+    tisch.startLinks = [this] { return fensterTarotkarte()->breiteTwips() + 200; };
+    ui::connectGuarded(&tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
+                       [this](int n) { Module1::karte_zeigen(*fensterTarotkarte(), n); });
+    ui::connectGuarded(&tisch, &Form_kartenlegen::vorlageGewuenscht, this, *plattform_.messages,
+                       [this](int muster) { vorlage_uebergeben(muster); });
+}
+
+void MDIForm1::verdrahten(Form_editor& editor)
+{
+    editor.einzufuegenderKartentext = [this] { return fensterTarotkarte()->kartentext(); };
+}
+
+void MDIForm1::vorlage_uebergeben(int muster)
+{
+    Form_editor* editor = fensterEditor();
+    if (legemuster::gueltig(muster))
+        editor->vorlage_uebernehmen(katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster)));
+    else
+        editor->text_formatieren();
+    zeigeEditor();
+}
+
+QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster) { return ui::subWindowOf(fenster); }
 
 void MDIForm1::zeige(QWidget* fenster)
 {
@@ -156,8 +176,7 @@ double MDIForm1::breiteTwips() const { return twips::fromPixels(frameGeometry().
 
 void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, double hoehe)
 {
-    normaleGrenzen_ = QRect(twips::toPixels(links), twips::toPixels(oben), twips::toPixels(breite),
-                            twips::toPixels(hoehe));
+    normaleGrenzen_ = twips::rectToPixels(links, oben, breite, hoehe);
     rahmenOffen_ = true;
     nachzuege_ = 0;
     ruhigeBlicke_ = 0;
@@ -213,19 +232,11 @@ void MDIForm1::changeEvent(QEvent* event)
         rahmenUhr_->start();
 }
 
-void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*this, kartennummer); }
+void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*fensterTarotkarte(), kartennummer); }
 
-void MDIForm1::anleitung_Click()
-{
-    fensterTarotkarte()->RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung()));
-    Module1::anleitung_formatieren(*this);
-}
+void MDIForm1::anleitung_Click() { fensterTarotkarte()->anleitung_anzeigen(); }
 
-void MDIForm1::ueber_Click()
-{
-    Module1::willkommen_anzeigen(*this);
-    Module1::willkommen_formatieren(*this);
-}
+void MDIForm1::ueber_Click() { fensterTarotkarte()->willkommen_anzeigen(); }
 
 void MDIForm1::spende_Click()
 {

@@ -20,7 +20,9 @@ struct Platform;
 
 // The main window: a multiple-document frame with the menu bar. It hands out the
 // three child windows, creating each one (and running its Form_Load) the first
-// time it is shown or addressed, and forgetting it when it is closed.
+// time it is shown or addressed, and forgetting it when it is closed. It is the one
+// place that knows all three: the windows never name each other or this frame, and
+// it wires what one announces to what another offers.
 class MDIForm1 : public QMainWindow {
 public:
     MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* parent = nullptr);
@@ -81,10 +83,14 @@ private:
     void menueAnlegen();
     void normaleGrenzenAnwenden();
     void rahmenNachziehen();
-    template <class Fenster>
-    Fenster* kindFenster(QPointer<Fenster>& merker);
-    template <class Handler>
-    void verbinden(QAction* action, Handler handler);
+    template <class Fenster, class... Argumente>
+    Fenster* kindFenster(QPointer<Fenster>& merker, Argumente&&... argumente);
+    void verdrahten(Form_tarotkarte& viewer);
+    void verdrahten(Form_kartenlegen& tisch);
+    void verdrahten(Form_editor& editor);
+    QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
+    // The table's hand-off: the template of the pattern into the editor, which comes to the front.
+    void vorlage_uebergeben(int muster);
 
     QString anwendungsordner_;
     ui::Platform& plattform_;

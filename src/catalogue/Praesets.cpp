@@ -1,10 +1,6 @@
 #include "catalogue/Praesets.h"
 
-#include "app/MDIForm1.h"
-#include "editor/Form_editor.h"
 #include "ui/RichTextBox.h"
-#include "ui/Twips.h"
-#include "viewer/Form_tarotkarte.h"
 
 #include <QTextCursor>
 
@@ -35,27 +31,17 @@ void praeset_anwenden(RichTextBox& box, const Praeset& p)
 
 namespace Module1 {
 
-void kartentext_formatieren(MDIForm1& haupt)
+void kartentext_formatieren(RichTextBox& box) { praeset_anwenden(box, praesets::kartentext); }
+
+void willkommen_formatieren(RichTextBox& box, double hoehe)
 {
-    praeset_anwenden(*haupt.fensterTarotkarte()->RTB_karte, praesets::kartentext);
+    box.setBoxHeight(hoehe);
+    box.setBoxWidth(430);
+    praeset_anwenden(box, praesets::willkommen);
 }
 
-void willkommen_formatieren(MDIForm1& haupt)
-{
-    Form_tarotkarte& viewer = *haupt.fensterTarotkarte();
-    viewer.RTB_karte->setBoxHeight(viewer.hoeheTwips() / twips::perPixel);
-    viewer.RTB_karte->setBoxWidth(430);
-    praeset_anwenden(*viewer.RTB_karte, praesets::willkommen);
-}
+void editortext_formatieren(RichTextBox& box) { praeset_anwenden(box, praesets::editortext); }
 
-void editortext_formatieren(MDIForm1& haupt)
-{
-    praeset_anwenden(*haupt.fensterEditor()->editortext, praesets::editortext);
-}
-
-void anleitung_formatieren(MDIForm1& haupt)
-{
-    praeset_anwenden(*haupt.fensterTarotkarte()->RTB_karte, praesets::anleitung);
-}
+void anleitung_formatieren(RichTextBox& box) { praeset_anwenden(box, praesets::anleitung); }
 
 } // namespace Module1

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-class MDIForm1;
 class RichTextBox;
 
 // The standard looks that a rich-text box gets right after its content was replaced.
@@ -28,9 +27,11 @@ extern const Praeset anleitung;
 // collapses the selection at the caret. Attributes the preset leaves open stay as loaded.
 void praeset_anwenden(RichTextBox& box, const Praeset& praeset);
 
+// Each standard look applied to the box that shows that kind of text.
 namespace Module1 {
-void kartentext_formatieren(MDIForm1& haupt);
-void willkommen_formatieren(MDIForm1& haupt);
-void editortext_formatieren(MDIForm1& haupt);
-void anleitung_formatieren(MDIForm1& haupt);
+void kartentext_formatieren(RichTextBox& box);
+// The welcome text also sets the box's size: as high as its window, 430 units wide.
+void willkommen_formatieren(RichTextBox& box, double hoehe);
+void editortext_formatieren(RichTextBox& box);
+void anleitung_formatieren(RichTextBox& box);
 } // namespace Module1

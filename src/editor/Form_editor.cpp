@@ -1,22 +1,21 @@
 #include "editor/Form_editor.h"
 
-#include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Produkt.h"
 #include "editor/Drucken.h"
 #include "editor/Legung.h"
+#include "rtf/RtfReader.h"
 #include "ui/AppError.h"
 #include "ui/ErrorReport.h"
+#include "ui/FileRead.h"
+#include "ui/Fonts.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
+#include "ui/SubWindow.h"
 #include "ui/Twips.h"
-#include "rtf/RtfReader.h"
-#include "viewer/Form_tarotkarte.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -26,41 +25,30 @@
 
 namespace {
 
-QRect twipsRechteck(int links, int oben, int breite, int hoehe)
-{
-    return {twips::toPixels(links), twips::toPixels(oben), twips::toPixels(breite), twips::toPixels(hoehe)};
-}
-
-QFont arial(double punkte, bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(punkte);
-    f.setBold(fett);
-    return f;
-}
+using twips::rectToPixels;
+using ui::arial;
 
 // A reading is rich text: the bytes are checked before anything in the editor changes.
 QByteArray legungsdatei_lesen(const QString& pfad)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(pfad))
-            throw AppError::fileNotFound(pfad);
-        throw AppError::fileAccess(pfad);
-    }
-    if (QFileInfo(pfad).isDir())
-        throw AppError::fileAccess(pfad);
-    const QByteArray inhalt = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        throw AppError::fileAccess(pfad);
+    const QByteArray inhalt = ui::readFile(pfad);
     if (!rtf::looksLikeRtf(inhalt))
         throw AppError::invalidFormat(pfad, QStringLiteral("keine RTF-Datei"));
     return inhalt;
 }
 
+// Closes every text taken over from a template.
+QString fusszeile()
+{
+    return QString(29, QLatin1Char('_')) + QStringLiteral("\r\n\r\n© 2020 ") + QString::fromUtf8(produkt::autorin)
+           + QStringLiteral(" · ") + QString::fromUtf8(produkt::name) + QStringLiteral(" · ")
+           + QString::fromLatin1(produkt::webAdresse) + QStringLiteral("\r\n");
+}
+
 } // namespace
 
-Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
+Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
+    : anwendungsordner_(std::move(anwendungsordner)), plattform_(plattform)
 {
     setObjectName(QStringLiteral("Form_editor"));
     setWindowTitle(QStringLiteral("Editor"));
@@ -70,7 +58,7 @@ Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
 
     Label1 = new QLabel(QStringLiteral("***Hier einfügen*** markieren"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRechteck(3000, 120, 2655, 615));
+    Label1->setGeometry(rectToPixels(3000, 120, 2655, 615));
     Label1->setFont(arial(11.25, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
@@ -85,7 +73,7 @@ Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
 
     thema = new QLineEdit(QStringLiteral("Bitte Thema eingeben"), this);
     thema->setObjectName(QStringLiteral("thema"));
-    thema->setGeometry(twipsRechteck(240, 720, 5295, 375));
+    thema->setGeometry(rectToPixels(240, 720, 5295, 375));
     thema->setFont(arial(11.25, false));
 
     Com_thema = knopf("Com_thema", QStringLiteral("THEMA EINFÜGEN"), 5640, 720, 2775, 360);
@@ -93,7 +81,7 @@ Form_editor::Form_editor(MDIForm1& haupt) : haupt_(haupt)
     editortext = new RichTextBox(this);
     editortext->setObjectName(QStringLiteral("editortext"));
     editortext->setTwipsPerUnit(1);
-    editortext->setGeometry(twipsRechteck(240, 1200, 8145, 6255));
+    editortext->setGeometry(rectToPixels(240, 1200, 8145, 6255));
     editortext->setFont(arial(11.25, false));
     editortext->setLocale(QLocale(QLocale::German, QLocale::Germany));
     QPalette grund = editortext->palette();
@@ -123,16 +111,14 @@ QPushButton* Form_editor::knopf(const char* name, const QString& caption, int li
 {
     auto* k = new QPushButton(caption, this);
     k->setObjectName(QString::fromLatin1(name));
-    k->setGeometry(twipsRechteck(links, oben, breite, hoehe));
+    k->setGeometry(rectToPixels(links, oben, breite, hoehe));
     k->setFont(arial(9, true));
     return k;
 }
 
-template <class Handler>
-void Form_editor::verbinden(QPushButton* k, Handler handler)
+void Form_editor::verbinden(QPushButton* k, void (Form_editor::*handler)())
 {
-    connect(k, &QPushButton::clicked, this,
-            [this, handler] { ui::guarded(*haupt_.plattform().messages, [&] { (this->*handler)(); }); });
+    ui::connectGuarded(k, &QPushButton::clicked, this, *plattform_.messages, [this, handler] { (this->*handler)(); });
 }
 
 Qt::WindowFlags Form_editor::fensterArt()
@@ -145,35 +131,52 @@ Qt::WindowFlags Form_editor::fensterArt()
 
 void Form_editor::Form_Load()
 {
-    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
-        sub->move(twips::toPixels(haupt_.breiteTwips() / 3), twips::toPixels(1200));
-    Module1::editortext_formatieren(haupt_);
+    // A third of the way across the main frame it opens in.
+    if (QMdiSubWindow* sub = ui::subWindowOf(this))
+        sub->move(twips::toPixels(twips::fromPixels(window()->frameGeometry().width()) / 3), twips::toPixels(1200));
+    text_formatieren();
 }
 
-void Form_editor::Com_einfuegen_Click() { editortext->setSelText(haupt_.fensterTarotkarte()->RTB_karte->text()); }
+void Form_editor::text_formatieren() { Module1::editortext_formatieren(*editortext); }
+
+void Form_editor::vorlage_uebernehmen(const QString& pfad)
+{
+    editortext->loadFile(pfad);
+    editortext->setText(editortext->text() + fusszeile());
+    text_formatieren();
+}
+
+void Form_editor::Com_einfuegen_Click()
+{
+    if (einzufuegenderKartentext)
+        editortext->setSelText(einzufuegenderKartentext());
+}
 
 void Form_editor::Com_thema_Click() { editortext->setSelText(QLatin1Char(' ') + thema->text()); }
 
 void Form_editor::Com_datum_Click()
 {
-    editortext->setSelText(QLatin1Char(' ') + legung::datum_zeit_text(haupt_.plattform().clock->now()));
+    editortext->setSelText(QLatin1Char(' ') + legung::datum_zeit_text(plattform_.clock->now()));
 }
 
 void Form_editor::Command3_Click()
 {
     const QString frage = QStringLiteral("Editor beenden?\r\n\r\nInternet - ") + QString::fromLatin1(produkt::webAdresse);
-    if (haupt_.plattform().messages->ask(QStringLiteral("Abfrage"), frage) == ui::Answer::No)
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), frage) == ui::Answer::No)
         return;
-    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
+    if (QMdiSubWindow* sub = ui::subWindowOf(this))
         sub->close();
 }
 
-void Form_editor::Com_speichern_Click() { Module1::legung_speichern(haupt_, editortext->textRTF()); }
+void Form_editor::Com_speichern_Click()
+{
+    Module1::legung_speichern(plattform_, anwendungsordner_, thema->text(), editortext->textRTF());
+}
 
 void Form_editor::Com_laden_Click()
 {
-    const QString ordner = katalog::ressourcenpfad(haupt_.anwendungsordner(), katalog::legungenOrdner());
-    QDir::setCurrent(haupt_.anwendungsordner());
+    const QString ordner = katalog::ressourcenpfad(anwendungsordner_, katalog::legungenOrdner());
+    QDir::setCurrent(anwendungsordner_);
     // A loaded reading is never written back: saving stays off until the editor is opened anew.
     Com_speichern->setEnabled(false);
     try {
@@ -181,27 +184,27 @@ void Form_editor::Com_laden_Click()
     } catch (const AppError& fehler) {
         if (fehler.number() == AppError::Cancel)
             return;
-        haupt_.plattform().messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),
+        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),
                                           fehler.description());
     }
 }
 
 void Form_editor::legung_laden(const QString& ordner)
 {
-    const QString pfad = haupt_.plattform().files->openFileName(ordner, dateimuster());
+    const QString pfad = plattform_.files->openFileName(ordner, dateimuster());
     editortext->setTextRTF(legungsdatei_lesen(pfad));
-    Module1::editortext_formatieren(haupt_);
+    text_formatieren();
 }
 
 void Form_editor::Com_drucken_Click()
 {
     try {
         QPrinter drucker(QPrinter::HighResolution);
-        haupt_.plattform().printers->choosePrinter(drucker);
+        plattform_.printers->choosePrinter(drucker);
         legung::text_drucken(drucker, editortext->text());
     } catch (const AppError& fehler) {
         if (fehler.number() == AppError::Cancel)
             return;
-        ui::reportError(*haupt_.plattform().messages, fehler);
+        ui::reportError(*plattform_.messages, fehler);
     }
 }

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
-class MDIForm1;
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class RichTextBox;
+
+namespace ui {
+struct Platform;
+}
 
 // The reading editor: the text of a reading, the theme, and the commands that
 // insert the theme, the date and time and the viewer's text, save, load and print.
 // Its whole state is its controls' content, so closing it discards everything.
 class Form_editor : public QWidget {
 public:
-    explicit Form_editor(MDIForm1& haupt);
+    Form_editor(QString anwendungsordner, ui::Platform& plattform);
     static Qt::WindowFlags fensterArt();
     void Form_Load();
 
@@ -39,11 +45,21 @@ public:
     void Com_laden_Click();
     void Com_drucken_Click();
 
+    // Where the card text that Com_einfuegen inserts comes from; the main window
+    // provides it. Without it nothing is inserted.
+    std::function<QString()> einzufuegenderKartentext;
+
+    // Replaces the text with the words of a reading template and the footer below
+    // them, in the editor's own look; the template's formatting is dropped.
+    void vorlage_uebernehmen(const QString& pfad);
+    // Gives the whole text the editor's own look again.
+    void text_formatieren();
+
 private:
     QPushButton* knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe);
-    template <class Handler>
-    void verbinden(QPushButton* knopf, Handler handler);
+    void verbinden(QPushButton* knopf, void (Form_editor::*handler)());
     void legung_laden(const QString& ordner);
 
-    MDIForm1& haupt_;
+    QString anwendungsordner_;
+    ui::Platform& plattform_;
 };

@@ -1,15 +1,12 @@
 #include "editor/Legung.h"
 
-#include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Produkt.h"
-#include "editor/Form_editor.h"
 #include "ui/AppError.h"
 #include "ui/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSaveFile>
 
 namespace legung {
@@ -57,14 +54,15 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
 
 namespace Module1 {
 
-void legung_speichern(MDIForm1& haupt, const QByteArray& rtf)
+void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& themaEingabe,
+                      const QByteArray& rtf)
 {
-    ui::MessageBoxes& meldungen = *haupt.plattform().messages;
+    ui::MessageBoxes& meldungen = *plattform.messages;
     QString thema;
     try {
-        const QDateTime jetzt = haupt.plattform().clock->now();
-        thema = legung::thema_bereinigen(haupt.fensterEditor()->thema->text());
-        const QString ordner = katalog::ressourcenpfad(haupt.anwendungsordner(), katalog::legungenOrdner());
+        const QDateTime jetzt = plattform.clock->now();
+        thema = legung::thema_bereinigen(themaEingabe);
+        const QString ordner = katalog::ressourcenpfad(anwendungsordner, katalog::legungenOrdner());
         // The theme is joined after the folder has become a path, so that what the
         // user typed is never read as a separator.
         const QString pfad = ordner + legung::dateiname_bilden(thema, jetzt);

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
-class MDIForm1;
+namespace ui {
+struct Platform;
+}
 
 // Reading files: their names, built from the theme and the moment of saving, and
 // how they reach the disk. Everything but legung_speichern is free of widgets.
@@ -28,7 +30,8 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt);
 } // namespace legung
 
 namespace Module1 {
-// Saves a reading under a name from the editor's theme and the current minute into
-// the folder `legungen`, and tells the user; any failure shows the box "Fehler".
-void legung_speichern(MDIForm1& haupt, const QByteArray& rtf);
+// Saves a reading under a name from its theme and the current minute into the folder
+// `legungen` of the application folder, and tells the user; any failure shows the box "Fehler".
+void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& thema,
+                      const QByteArray& rtf);
 } // namespace Module1

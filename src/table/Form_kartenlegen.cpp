@@ -1,6 +1,5 @@
 #include "table/Form_kartenlegen.h"
 
-#include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "table/KartenZiehen.h"
 #include "table/Legemuster.h"
@@ -8,15 +7,14 @@
 #include "table/Textzeilen.h"
 #include "ui/AppError.h"
 #include "ui/ErrorReport.h"
+#include "ui/FileRead.h"
+#include "ui/Fonts.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
+#include "ui/SubWindow.h"
 #include "ui/Twips.h"
-#include "viewer/Form_tarotkarte.h"
-#include "viewer/KarteZeigen.h"
 
 #include <QButtonGroup>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -31,18 +29,12 @@ namespace {
 const QColor tischgrau(192, 192, 192);
 const QColor dunkelrot(192, 0, 0);
 
+using ui::arial;
+
 // The control's geometry from twips, relative to its parent.
 void platzieren(QWidget* w, double links, double oben, double breite, double hoehe)
 {
-    w->setGeometry(twips::toPixels(links), twips::toPixels(oben), twips::toPixels(breite), twips::toPixels(hoehe));
-}
-
-QFont arial(double punkte, bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(punkte);
-    f.setBold(fett);
-    return f;
+    w->setGeometry(twips::rectToPixels(links, oben, breite, hoehe));
 }
 
 // Frames show their caption in dark red; what they hold keeps the table's own
@@ -58,12 +50,20 @@ QPalette tischpalette()
     return p;
 }
 
+// A control's name, place and font, as every control on the table gets them.
+template <class Steuerelement>
+Steuerelement* einrichten(Steuerelement* w, const char* name, double links, double oben, double breite, double hoehe,
+                          const QFont& schrift)
+{
+    w->setObjectName(QLatin1String(name));
+    platzieren(w, links, oben, breite, hoehe);
+    w->setFont(schrift);
+    return w;
+}
+
 QGroupBox* gruppenrahmen(QWidget* tisch, const char* name, const QString& titel, double links)
 {
-    auto* g = new QGroupBox(titel, tisch);
-    g->setObjectName(QLatin1String(name));
-    platzieren(g, links, 6240, 2895, 4695);
-    g->setFont(arial(9.75, true));
+    auto* g = einrichten(new QGroupBox(titel, tisch), name, links, 6240, 2895, 4695, arial(9.75, true));
     QPalette p = tischpalette();
     p.setColor(QPalette::WindowText, dunkelrot);
     p.setColor(QPalette::Text, dunkelrot);
@@ -74,17 +74,15 @@ QGroupBox* gruppenrahmen(QWidget* tisch, const char* name, const QString& titel,
 
 QPushButton* knopf(QWidget* rahmen, const char* name, const QString& text, double links)
 {
-    auto* b = new QPushButton(text, rahmen);
-    b->setObjectName(QLatin1String(name));
-    platzieren(b, links, 4080, 1095, 375);
-    b->setFont(arial(9, true));
+    auto* b = einrichten(new QPushButton(text, rahmen), name, links, 4080, 1095, 375, arial(9, true));
     b->setPalette(tischpalette());
     return b;
 }
 
 } // namespace
 
-Form_kartenlegen::Form_kartenlegen(MDIForm1& haupt) : haupt_(haupt)
+Form_kartenlegen::Form_kartenlegen(QString anwendungsordner, ui::Platform& plattform)
+    : anwendungsordner_(std::move(anwendungsordner)), plattform_(plattform)
 {
     setObjectName(QStringLiteral("Form_kartenlegen"));
     setWindowTitle(QStringLiteral("Tarot Kartenlegen"));
@@ -114,7 +112,12 @@ Qt::WindowFlags Form_kartenlegen::fensterArt()
 template <class Handler>
 void Form_kartenlegen::geschuetzt(Handler&& handler)
 {
-    ui::guarded(*haupt_.plattform().messages, std::forward<Handler>(handler));
+    ui::guarded(*plattform_.messages, std::forward<Handler>(handler));
+}
+
+void Form_kartenlegen::verbinden(QAbstractButton* knopf, std::function<void()> handler)
+{
+    ui::connectGuarded(knopf, &QAbstractButton::clicked, this, *plattform_.messages, std::move(handler));
 }
 
 void Form_kartenlegen::musterAnlegen()
@@ -192,14 +195,14 @@ void Form_kartenlegen::auswahlAnlegen()
         Option[n]->setFont(arial(9, true));
         Option[n]->setPalette(tischpalette());
         muster_->addButton(Option[n], n);
-        connect(Option[n], &QRadioButton::clicked, this, [this, n] { geschuetzt([&] { OptionN_Click(n); }); });
+        verbinden(Option[n], [this, n] { OptionN_Click(n); });
     }
     Com_mischen = knopf(Frame2, "Com_mischen", QStringLiteral("MISCHEN"), 240);
     Com_mischen->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
     Com_editor = knopf(Frame2, "Com_editor", QStringLiteral("EDITOR"), 1560);
     Com_editor->setToolTip(QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
-    connect(Com_mischen, &QPushButton::clicked, this, [this] { geschuetzt([&] { Com_mischen_Click(); }); });
-    connect(Com_editor, &QPushButton::clicked, this, [this] { geschuetzt([&] { Com_editor_Click(); }); });
+    verbinden(Com_mischen, [this] { Com_mischen_Click(); });
+    verbinden(Com_editor, [this] { Com_editor_Click(); });
 }
 
 // ---------------------------------------------------------------- load and size
@@ -207,8 +210,8 @@ void Form_kartenlegen::auswahlAnlegen()
 void Form_kartenlegen::Form_Load()
 {
     karten_verdecken();
-    if (QMdiSubWindow* rahmen = MDIForm1::rahmen(this))
-        rahmen->move(twips::toPixels(haupt_.fensterTarotkarte()->breiteTwips() + 200), 0);
+    if (QMdiSubWindow* rahmen = ui::subWindowOf(this); rahmen && startLinks)
+        rahmen->move(twips::toPixels(startLinks()), 0);
     karten_verteilen();
     legemuster_auslosen();
     optionen_laden();
@@ -216,13 +219,13 @@ void Form_kartenlegen::Form_Load()
 
 double Form_kartenlegen::breiteTwips() const
 {
-    const QWidget* rahmen = MDIForm1::rahmen(this);
+    const QWidget* rahmen = ui::subWindowOf(this);
     return twips::fromPixels(rahmen ? rahmen->width() : width());
 }
 
 double Form_kartenlegen::hoeheTwips() const
 {
-    const QWidget* rahmen = MDIForm1::rahmen(this);
+    const QWidget* rahmen = ui::subWindowOf(this);
     return twips::fromPixels(rahmen ? rahmen->height() : height());
 }
 
@@ -230,14 +233,13 @@ double Form_kartenlegen::hoeheTwips() const
 
 void Form_kartenlegen::karten_verdecken()
 {
-    const QString ordner = haupt_.anwendungsordner();
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
-        Pic[n]->zeigeRueckseite(ui::loadPicture(katalog::ressourcenpfad(ordner, katalog::rueckseite())));
+        Pic[n]->zeigeRueckseite(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite())));
 }
 
 void Form_kartenlegen::karten_verteilen()
 {
-    ui::RandomSource& zufall = *haupt_.plattform().random;
+    ui::RandomSource& zufall = *plattform_.random;
     zufall.reseedFromClock();
     const double w = breiteTwips();
     const double h = hoeheTwips();
@@ -256,9 +258,8 @@ void Form_kartenlegen::Com_mischen_Click()
 
 void Form_kartenlegen::karte_aufdecken(int n)
 {
-    Pic[n]->zeigeVorderseite(
-        ui::loadPicture(katalog::ressourcenpfad(haupt_.anwendungsordner(), katalog::kleinesBild(n))));
-    Module1::karte_zeigen(haupt_, n);
+    Pic[n]->zeigeVorderseite(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n))));
+    emit karteAufgedeckt(n);
 }
 
 // ---------------------------------------------------------------- moving and turning
@@ -313,10 +314,8 @@ void Form_kartenlegen::karteDoppelgeklickt(Tischkarte& karte)
 
 int Form_kartenlegen::ausgewaehltesLegemuster() const
 {
-    for (int n = 1; n <= legemuster::anzahl; ++n)
-        if (Option[n]->isChecked())
-            return n;
-    return 0;
+    // The group gives each option button its number as id, and -1 while none is checked.
+    return std::max(muster_->checkedId(), 0);
 }
 
 void Form_kartenlegen::OptionN_Click(int n)
@@ -350,48 +349,39 @@ void Form_kartenlegen::nummern_zuruecksetzen()
 
 void Form_kartenlegen::legende_laden()
 {
-    for (int n = 1; n <= legemuster::anzahl; ++n) {
-        if (Option[n]->isChecked()) {
-            legende->loadFile(katalog::ressourcenpfad(haupt_.anwendungsordner(), legemuster::legendendatei(n)));
-            return;
-        }
-    }
+    const int n = ausgewaehltesLegemuster();
+    if (legemuster::gueltig(n))
+        legende->loadFile(katalog::ressourcenpfad(anwendungsordner_, legemuster::legendendatei(n)));
 }
 
 void Form_kartenlegen::legemuster_auslosen()
 {
-    ui::RandomSource& zufall = *haupt_.plattform().random;
+    ui::RandomSource& zufall = *plattform_.random;
     zufall.reseedFromClock();
     const int n = static_cast<int>(std::floor(7 * zufall.next())) + 1;
     // A draw of exactly 1.0 would be out of range; a generator of [0, 1) never gives it.
     Option[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
     legende_laden();
-    for (int k = 1; k <= legemuster::anzahl; ++k)
-        if (Option[k]->isChecked())
-            legemuster_zeigen(k);
+    if (const int muster = ausgewaehltesLegemuster(); legemuster::gueltig(muster))
+        legemuster_zeigen(muster);
 }
 
 void Form_kartenlegen::optionen_laden()
 {
     try {
         for (int n = 1; n <= legemuster::anzahl; ++n) {
-            const QString pfad =
-                katalog::ressourcenpfad(haupt_.anwendungsordner(), legemuster::beschriftungsdatei(n));
-            QFile datei(pfad);
-            if (!datei.open(QIODevice::ReadOnly)) {
-                if (!QFileInfo::exists(pfad))
-                    throw AppError::fileNotFound(pfad);
-                throw AppError::fileAccess(pfad);
-            }
-            const QByteArray inhalt = datei.readAll();
-            if (datei.error() != QFileDevice::NoError)
-                throw AppError::fileAccess(pfad);
+            const QString pfad = katalog::ressourcenpfad(anwendungsordner_, legemuster::beschriftungsdatei(n));
+            const QByteArray inhalt = ui::readFile(pfad);
             for (const QString& zeile : legemuster::textzeilen(inhalt))
                 Option[n]->setText(zeile);
         }
     } catch (const AppError& fehler) {
-        haupt_.plattform().messages->show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"),
+        plattform_.messages->show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"),
                                           fehler.description()
                                               + QStringLiteral(" ... Optionen konnten nicht geladen werden"));
     }
 }
+
+// ---------------------------------------------------------------- the editor
+
+void Form_kartenlegen::Com_editor_Click() { emit vorlageGewuenscht(ausgewaehltesLegemuster()); }

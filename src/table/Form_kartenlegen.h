@@ -2,12 +2,14 @@
 
 #include "table/Tischkarte.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
-class MDIForm1;
+class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -17,12 +19,18 @@ class KartenZiehen;
 class Positionsrahmen;
 class RichTextBox;
 
+namespace ui {
+struct Platform;
+}
+
 // The spread table: the deck of 78 card pictures on a grey surface, the position
 // frames of the chosen pattern beneath them, and the two group frames with the
 // legend and the pattern chooser above them. Its unit is twips.
 class Form_kartenlegen : public QWidget, private Kartenereignisse {
+    Q_OBJECT
+
 public:
-    explicit Form_kartenlegen(MDIForm1& haupt);
+    Form_kartenlegen(QString anwendungsordner, ui::Platform& plattform);
     ~Form_kartenlegen() override;
 
     static Qt::WindowFlags fensterArt();
@@ -64,12 +72,22 @@ public:
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
     int ausgewaehltesLegemuster() const;
 
+    // Where the table's frame stands at load time, in twips from the left; asked then,
+    // because it goes beside the viewer. Without it the frame stays where it opened.
+    std::function<double()> startLinks;
+
     // The window's outer size in twips: the client area plus frame and title bar.
     double breiteTwips() const;
     double hoeheTwips() const;
 
     // The drag in progress, for those who watch it (tests, benchmarks).
     const KartenZiehen& ziehen() const { return *ziehen_; }
+
+signals:
+    // A card was turned face up on the table.
+    void karteAufgedeckt(int kartennummer);
+    // The user wants the reading template of pattern N in the editor (0: none selected).
+    void vorlageGewuenscht(int muster);
 
 private:
     void kartenAnlegen();
@@ -78,6 +96,7 @@ private:
     void auswahlAnlegen();
     template <class Handler>
     void geschuetzt(Handler&& handler);
+    void verbinden(QAbstractButton* knopf, std::function<void()> handler);
 
     // Kartenereignisse
     void karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) override;
@@ -86,7 +105,9 @@ private:
     void karteLosgelassen(Tischkarte& karte) override;
     void karteDoppelgeklickt(Tischkarte& karte) override;
 
-    MDIForm1& haupt_;
+    QString anwendungsordner_;
+    ui::Platform& plattform_;
+    ui::PictureLoader bilder_;
     QButtonGroup* muster_ = nullptr;
     std::unique_ptr<KartenZiehen> ziehen_;
 };

@@ -58,6 +58,11 @@ QString legendendatei(int muster)
     return QStringLiteral("\\texte\\leg-") + dateistamm(muster) + QStringLiteral(".txt");
 }
 
+QString vorlagendatei(int muster)
+{
+    return QStringLiteral("\\texte\\vorlage-") + dateistamm(muster) + QStringLiteral(".txt");
+}
+
 QString beschriftungsdatei(int muster) { return QStringLiteral("\\texte\\opt-%1.txt").arg(muster); }
 
 } // namespace legemuster

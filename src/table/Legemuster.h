@@ -36,7 +36,8 @@ inline constexpr double nummerHoehe = 255;
 inline constexpr double nummerAbstand = 1440; // label top below its frame's top
 
 // Relative resource paths, each beginning with a backslash.
-QString legendendatei(int muster);   // "\texte\leg-<stem>.txt"
+QString legendendatei(int muster);      // "\texte\leg-<stem>.txt"
+QString vorlagendatei(int muster);      // "\texte\vorlage-<stem>.txt", the reading template
 QString beschriftungsdatei(int muster); // "\texte\opt-<n>.txt"
 
 } // namespace legemuster

@@ -3,7 +3,10 @@
 #include "ui/AppError.h"
 #include "ui/Platform.h"
 
+#include <QObject>
+
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace ui {
@@ -23,6 +26,24 @@ void guarded(MessageBoxes& messages, Handler&& handler)
     } catch (const std::exception& e) {
         reportError(messages, AppError(51, QStringLiteral("Interner Fehler: ") + QString::fromUtf8(e.what())));
     }
+}
+
+// Connects a signal to a handler that runs guarded: the one way windows wire their
+// buttons, menu entries and each other.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context, MessageBoxes& messages,
+                                       Handler handler)
+{
+    return QObject::connect(sender, signal, context,
+                            [&messages, handler = std::move(handler)](auto&&... args) {
+                                guarded(messages, [&] {
+                                    // A handler may ignore what the signal carries (a button's checked state).
+                                    if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                                        handler(args...);
+                                    else
+                                        handler();
+                                });
+                            });
 }
 
 } // namespace ui

@@ -1,11 +1,10 @@
 #include "ui/PictureBox.h"
 
 #include "ui/AppError.h"
+#include "ui/FileRead.h"
 #include "ui/Twips.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -52,25 +51,10 @@ void PictureBox::paintEvent(QPaintEvent*)
 
 namespace ui {
 
-QPixmap loadPicture(const QString& path)
+namespace {
+
+QPixmap decode(const QByteArray& bytes, const QString& path, QImage* decoded = nullptr)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
-            throw AppError::fileNotFound(path);
-        throw AppError::fileAccess(path);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError::fileAccess(path);
-
-    // The table reads the card back once for every card; the file is still read
-    // each time, but the same bytes are decoded only once and the pixels shared.
-    static QByteArray lastBytes;
-    static QImage lastImage;
-    if (!lastImage.isNull() && bytes == lastBytes)
-        return QPixmap::fromImage(lastImage);
-
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -79,9 +63,26 @@ QPixmap loadPicture(const QString& path)
     QImage image = reader.read();
     if (image.isNull())
         throw AppError::invalidPicture(path);
-    lastImage = image;
-    lastBytes = bytes;
+    if (decoded)
+        *decoded = image;
     return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
+QPixmap loadPicture(const QString& path) { return decode(readFile(path), path); }
+
+QPixmap PictureLoader::load(const QString& path)
+{
+    // The file is still read each time, so a changed file is never missed.
+    const QByteArray bytes = readFile(path);
+    if (!lastImage_.isNull() && bytes == lastBytes_)
+        return QPixmap::fromImage(lastImage_);
+    QImage image;
+    QPixmap pixmap = decode(bytes, path, &image);
+    lastImage_ = std::move(image);
+    lastBytes_ = bytes;
+    return pixmap;
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -35,6 +36,20 @@ private:
 };
 
 namespace ui {
+
 // Reads a picture file. Throws AppError when it is missing, unreadable or no picture.
 QPixmap loadPicture(const QString& path);
+
+// Loads pictures like loadPicture, but decodes bytes it has just decoded only once
+// and shares the pixels: for whoever loads one picture many times over (the table
+// shows the card back on every card).
+class PictureLoader {
+public:
+    QPixmap load(const QString& path);
+
+private:
+    QByteArray lastBytes_;
+    QImage lastImage_;
+};
+
 } // namespace ui

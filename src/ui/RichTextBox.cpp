@@ -1,13 +1,12 @@
 #include "ui/RichTextBox.h"
 
 #include "ui/AppError.h"
+#include "ui/FileRead.h"
 #include "rtf/TextDecoding.h"
 #include "ui/Twips.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -79,21 +78,9 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
 
 void RichTextBox::loadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
-            throw AppError::fileNotFound(path);
-        throw AppError::fileAccess(path);
-    }
-    if (QFileInfo(path).isDir())
-        throw AppError::fileAccess(path);
-    // No card text, legend, manual or reading comes near this; a file that does is
-    // not ours, and laying it out would freeze the window for minutes.
-    if (file.size() > kMaxFileSize)
-        throw AppError(AppError::FileAccess, QStringLiteral("Die Datei ist zu groß (mehr als 32 MB)"), path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError::fileAccess(path);
+    // No card text, legend, manual or reading comes near the limit; a file that does
+    // is not ours, and laying it out would freeze the window for minutes.
+    const QByteArray bytes = ui::readFile(path, kMaxFileSize);
 
     if (rtf::looksLikeRtf(bytes)) {
         const rtf::ReadResult result = readRtfInPlace(bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Twips.h"
+
 #include <QTextEdit>
 
 #include <memory>
@@ -18,7 +20,7 @@ class RichTextBox : public QTextEdit {
 public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
-    // How many twips one unit of the holding window is: 15 for pixels, 1 for twips.
+    // How many twips one unit of the holding window is: twips::perPixel for pixels, 1 for twips.
     void setTwipsPerUnit(double twipsPerUnit) { twipsPerUnit_ = twipsPerUnit; }
     double twipsPerUnit() const { return twipsPerUnit_; }
 
@@ -70,5 +72,5 @@ private:
     double unitsToPixels(double units) const;
     double pixelsToUnits(double px) const;
 
-    double twipsPerUnit_ = 15.0;
+    double twipsPerUnit_ = twips::perPixel;
 };

@@ -1,14 +1,14 @@
 #include "viewer/Form_tarotkarte.h"
 
-#include "app/MDIForm1.h"
-#include "app/Willkommen.h"
+#include "catalogue/Katalog.h"
 #include "catalogue/Praesets.h"
+#include "catalogue/Willkommen.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
+#include "ui/SubWindow.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 
 namespace {
@@ -30,8 +30,8 @@ public:
 
 } // namespace
 
-Form_tarotkarte::Form_tarotkarte(MDIForm1& haupt)
-    : haupt_(haupt), breite_(11985), hoehe_(10005)
+Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
+    : anwendungsordner_(std::move(anwendungsordner)), breite_(11985), hoehe_(10005)
 {
     setObjectName(QStringLiteral("Form_tarotkarte"));
     setWindowTitle(QStringLiteral("Tarotkarte und ihre Bedeutung"));
@@ -74,15 +74,27 @@ Qt::WindowFlags Form_tarotkarte::fensterArt() { return Qt::SubWindow | Qt::Frame
 
 void Form_tarotkarte::Form_Load()
 {
-    if (QMdiSubWindow* sub = MDIForm1::rahmen(this)) {
+    if (QMdiSubWindow* sub = ui::subWindowOf(this)) {
         sub->installEventFilter(new SchliessSperre(sub));
         sub->setOption(QMdiSubWindow::RubberBandMove, false);
     }
-    Module1::willkommen_anzeigen(haupt_);
-    Module1::willkommen_formatieren(haupt_);
+    willkommen_anzeigen();
     kartenfenster_anordnen();
-    haupt_.setzeNormaleGrenzen(2000, 1200, 17000, 12500);
-    haupt_.zeigeKartenlegen();
+    emit geladen();
+}
+
+QString Form_tarotkarte::kartentext() const { return RTB_karte->text(); }
+
+void Form_tarotkarte::willkommen_anzeigen()
+{
+    RTB_karte->setText(Module1::willkommenstext());
+    Module1::willkommen_formatieren(*RTB_karte, hoeheTwips() / twips::perPixel);
+}
+
+void Form_tarotkarte::anleitung_anzeigen()
+{
+    RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung()));
+    Module1::anleitung_formatieren(*RTB_karte);
 }
 
 void Form_tarotkarte::kartenfenster_anordnen()
@@ -103,7 +115,7 @@ double Form_tarotkarte::hoeheTwips() const { return hoehe_; }
 void Form_tarotkarte::setzeBreiteTwips(double breite)
 {
     breite_ = breite;
-    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
+    if (QMdiSubWindow* sub = ui::subWindowOf(this))
         sub->resize(twips::toPixels(breite_), sub->height());
     else
         resize(twips::toPixels(breite_), height());
@@ -112,7 +124,7 @@ void Form_tarotkarte::setzeBreiteTwips(double breite)
 void Form_tarotkarte::setzeHoeheTwips(double hoehe)
 {
     hoehe_ = hoehe;
-    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
+    if (QMdiSubWindow* sub = ui::subWindowOf(this))
         sub->resize(sub->width(), twips::toPixels(hoehe_));
     else
         resize(width(), twips::toPixels(hoehe_));
@@ -120,7 +132,7 @@ void Form_tarotkarte::setzeHoeheTwips(double hoehe)
 
 void Form_tarotkarte::setzePositionTwips(double links, double oben)
 {
-    if (QMdiSubWindow* sub = MDIForm1::rahmen(this))
+    if (QMdiSubWindow* sub = ui::subWindowOf(this))
         sub->move(twips::toPixels(links), twips::toPixels(oben));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
-class MDIForm1;
 class PictureBox;
 class RichTextBox;
 
@@ -10,8 +10,10 @@ class RichTextBox;
 // left, the meaning text on the right and the logo below the image. Its controls
 // work in pixels; its own bounds, like every window's, in twips.
 class Form_tarotkarte : public QWidget {
+    Q_OBJECT
+
 public:
-    explicit Form_tarotkarte(MDIForm1& haupt);
+    explicit Form_tarotkarte(QString anwendungsordner);
 
     static Qt::WindowFlags fensterArt();
 
@@ -24,6 +26,12 @@ public:
     void Form_DblClick();
     void kartenfenster_anordnen();
 
+    // What the other windows and the menu ask of the viewer.
+    const QString& anwendungsordner() const { return anwendungsordner_; }
+    QString kartentext() const;  // the text box's plain text, as the editor inserts it
+    void willkommen_anzeigen(); // the welcome text in its own look and box size
+    void anleitung_anzeigen();  // the manual from the data folder
+
     // The window's outer bounds in twips (frameless, so outer and client are one).
     double breiteTwips() const;
     double hoeheTwips() const;
@@ -31,12 +39,16 @@ public:
     void setzeHoeheTwips(double hoehe);
     void setzePositionTwips(double links, double oben);
 
+signals:
+    // The load step is done: the welcome text shows and the viewer has its place.
+    void geladen();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    MDIForm1& haupt_;
+    QString anwendungsordner_;
     double breite_;
     double hoehe_;
 };

@@ -1,6 +1,5 @@
 #include "viewer/KarteZeigen.h"
 
-#include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Praesets.h"
 #include "ui/PictureBox.h"
@@ -9,13 +8,12 @@
 
 namespace Module1 {
 
-void karte_zeigen(MDIForm1& haupt, int n)
+void karte_zeigen(Form_tarotkarte& viewer, int n)
 {
-    Form_tarotkarte& viewer = *haupt.fensterTarotkarte();
-    const QString ordner = haupt.anwendungsordner();
+    const QString& ordner = viewer.anwendungsordner();
     viewer.Picture_karte->setPicture(ui::loadPicture(katalog::ressourcenpfad(ordner, katalog::grossesBild(n))));
     viewer.RTB_karte->loadFile(katalog::ressourcenpfad(ordner, katalog::kartentext(n)));
-    kartentext_formatieren(haupt);
+    kartentext_formatieren(*viewer.RTB_karte);
 }
 
 } // namespace Module1

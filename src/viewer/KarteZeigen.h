@@ -1,9 +1,9 @@
 #pragma once
 
-class MDIForm1;
+class Form_tarotkarte;
 
 namespace Module1 {
 // Shows card N in the viewer: its large image, then its text in the card-text format.
 // A failed load ends it at that step (AppError); what was done before stays.
-void karte_zeigen(MDIForm1& haupt, int kartennummer);
+void karte_zeigen(Form_tarotkarte& viewer, int kartennummer);
 } // namespace Module1

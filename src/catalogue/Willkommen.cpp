@@ -1,9 +1,6 @@
-#include "app/Willkommen.h"
+#include "catalogue/Willkommen.h"
 
-#include "app/MDIForm1.h"
 #include "catalogue/Produkt.h"
-#include "ui/RichTextBox.h"
-#include "viewer/Form_tarotkarte.h"
 
 #include <QStringList>
 
@@ -36,7 +33,5 @@ QString willkommenstext()
     };
     return zeilen.join(QStringLiteral("\r\n"));
 }
-
-void willkommen_anzeigen(MDIForm1& haupt) { haupt.fensterTarotkarte()->RTB_karte->setText(willkommenstext()); }
 
 } // namespace Module1
