@@ -442,16 +442,19 @@ private slots:
         formatierteLegungSchreiben(main, e);
         const QStringList vorher = beschreibung(e->editortext->document());
         app.seams.files->answers.push_back(app.path(chosen));
+        app.seams.messages->answers = {ui::Answer::Yes}; // the formatting was the user's: discard it
 
         e->Com_laden->click();
 
-        QCOMPARE(app.seams.messages->shown.size(), 1);
-        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(app.seams.messages->shown.size(), 2);
+        QVERIFY(app.seams.messages->shown.first().question);
+        const ShownMessage& m = app.seams.messages->shown.last();
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
         QCOMPARE(m.title, QStringLiteral("Fehler!"));
         QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
         QCOMPARE(beschreibung(e->editortext->document()), vorher);
         QVERIFY(!e->Com_speichern->isEnabled());
+        QVERIFY(e->ungespeichert()); // still the user's unsaved reading
     }
 
     void savingStaysOffUntilTheEditorIsOpenedAnew()

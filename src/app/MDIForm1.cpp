@@ -13,6 +13,7 @@
 #include "viewer/KarteZeigen.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -137,6 +138,9 @@ void MDIForm1::verdrahten(Form_editor& editor)
 
 void MDIForm1::vorlage_uebergeben(int muster)
 {
+    // Asked before the editor is touched, and only when it exists: a new one holds nothing to lose.
+    if (legemuster::gueltig(muster) && hatEditor() && !fensterEditor()->verwerfenErlaubt())
+        return;
     Form_editor* editor = fensterEditor();
     if (legemuster::gueltig(muster))
         editor->vorlage_uebernehmen(katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster)));
@@ -255,8 +259,24 @@ void MDIForm1::spende_Click()
 
 void MDIForm1::beenden_Click()
 {
-    const QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
-                         + QString::fromLatin1(produkt::spendenAdresse);
-    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text) != ui::Answer::No)
-        close();
+    // Its own question, warning of an unsaved reading in its first line: one question, not two.
+    QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
+                   + QString::fromLatin1(produkt::spendenAdresse);
+    if (hatEditor() && fensterEditor()->ungespeichert())
+        text.prepend(Form_editor::ungespeichertHinweis() + QStringLiteral("\r\n"));
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text) == ui::Answer::No)
+        return;
+    beendenBestaetigt_ = true;
+    if (!close())
+        beendenBestaetigt_ = false;
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    // The close box ends the program at once, unless that would throw away an unsaved reading.
+    if (!beendenBestaetigt_ && hatEditor() && !fensterEditor()->verwerfenErlaubt()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

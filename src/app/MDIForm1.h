@@ -78,6 +78,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void menueAnlegen();
@@ -104,4 +105,5 @@ private:
     QMargins letzterRand_;
     int ruhigeBlicke_ = 0;
     int nachzuege_ = 0;
+    bool beendenBestaetigt_ = false; // "Programm beenden" has asked already
 };

@@ -54,7 +54,7 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
 
 namespace Module1 {
 
-void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& themaEingabe,
+bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& themaEingabe,
                       const QByteArray& rtf)
 {
     ui::MessageBoxes& meldungen = *plattform.messages;
@@ -71,11 +71,12 @@ void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
         legung::datei_schreiben(pfad, rtf + "\r\n");
     } catch (const AppError&) {
         meldungen.show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"), QStringLiteral("Fehler"));
-        return;
+        return false;
     }
     meldungen.show(ui::MessageBoxes::Icon::Information,
                    QString::fromUtf8(produkt::name) + QStringLiteral(" · ") + QString::fromLatin1(produkt::webAdresse),
                    QStringLiteral("Die Tarotlegung '") + thema + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
+    return true;
 }
 
 } // namespace Module1

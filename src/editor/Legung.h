@@ -31,7 +31,8 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt);
 
 namespace Module1 {
 // Saves a reading under a name from its theme and the current minute into the folder
-// `legungen` of the application folder, and tells the user; any failure shows the box "Fehler".
-void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& thema,
+// `legungen` of the application folder, and tells the user; any failure shows the box
+// "Fehler". True when the reading is on disk.
+bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& thema,
                       const QByteArray& rtf);
 } // namespace Module1
