@@ -56,7 +56,8 @@ QAction* MDIForm1::eintrag(QWidget* menu, const char* name, const QString& capti
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    ui::connectGuarded(action, &QAction::triggered, this, *plattform_.messages, [this, handler] { (this->*handler)(); });
+    ui::connectGuarded(action, &QAction::triggered, this, *plattform_.messages,
+                       [this, handler] { (this->*handler)(); });
     return action;
 }
 
@@ -80,7 +81,8 @@ void MDIForm1::menueAnlegen()
     karten = bar->addMenu(QStringLiteral("Kartenlegen"));
     karten->setObjectName(QStringLiteral("karten"));
     anleitung = eintrag(karten, "anleitung", QStringLiteral("Anleitung"), &MDIForm1::anleitung_Click);
-    kartenlegen = eintrag(karten, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"), &MDIForm1::zeigeKartenlegen);
+    kartenlegen =
+        eintrag(karten, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"), &MDIForm1::zeigeKartenlegen);
     editor = eintrag(karten, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
 
     ueber = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::ueber_Click);
