@@ -2,8 +2,15 @@
 # Sourced, not run.
 
 VELMORA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins libgif-dev
-                  fonts-liberation2 fonts-dejavu-core poppler-utils
+                  qt6-translations-l10n fonts-liberation2 fonts-dejavu-core poppler-utils
                   qt6-base-private-dev)
+
+# What the tests need beyond the program: poppler reads the printouts, LibreOffice
+# opens a saved reading and converts RTF, an X server with a window manager shows
+# what only a real desktop shows (window frames and the titles the desktop gets),
+# and the install test validates the desktop entry and the AppStream metainfo.
+VELMORA_TEST_PACKAGES=(unrtf poppler-utils libreoffice-writer-nogui xvfb xauth openbox x11-utils
+                       desktop-file-utils appstream)
 
 velmora_install_packages() {
     local missing=()

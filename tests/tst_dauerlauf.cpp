@@ -43,8 +43,10 @@ long residentKiB()
 // them afresh) and the record of shown messages is emptied.
 long ruhenderSpeicher(MDIForm1& main, TestApp& app)
 {
-    if (main.hatEditor())
+    if (main.hatEditor()) {
+        app.seams.messages->answers = {ui::Answer::Yes}; // an unsaved reading may go
         MDIForm1::rahmen(main.fensterEditor())->close();
+    }
     if (main.hatKartenlegen())
         MDIForm1::rahmen(main.fensterKartenlegen())->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

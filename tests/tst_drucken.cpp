@@ -139,9 +139,9 @@ class TestDrucken : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
-            QSKIP("poppler-utils (pdftotext, pdffonts) are needed to read the printouts");
+        // The printouts are read back with poppler's tools.
+        VELMORA_BRAUCHT_PROGRAMM("pdftotext", "poppler-utils");
+        VELMORA_BRAUCHT_PROGRAMM("pdffonts", "poppler-utils");
     }
 
     void printsPlainArialBetweenEmptyLinesAndKeepsTheEditor()

@@ -489,11 +489,13 @@ private slots:
         c.mergeCharFormat(fett);
         main.zeigeKartenlegen();
         app.seams.messages->shown.clear();
+        app.seams.messages->answers = {ui::Answer::Yes}; // the bold was the user's: discard it
 
         QTest::mouseClick(tisch->Com_editor, Qt::LeftButton);
 
-        QCOMPARE(app.seams.messages->shown.size(), 1);
-        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(app.seams.messages->shown.size(), 2);
+        QVERIFY(app.seams.messages->shown.first().question);
+        const ShownMessage& m = app.seams.messages->shown.last();
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QVERIFY(m.text.startsWith(QStringLiteral("Datei nicht gefunden")));

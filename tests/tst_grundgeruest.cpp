@@ -1,4 +1,5 @@
 // The main window, the viewer's layout, the start-up and the child windows' lifetime.
+#include "app/Anwendung.h"
 #include "app/MDIForm1.h"
 #include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
@@ -8,6 +9,9 @@
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -15,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 class TestGrundgeruest : public QObject {
     Q_OBJECT
@@ -78,6 +83,16 @@ private slots:
         QCOMPARE(v->RTB_karte->selLength(), 0);
         QCOMPARE(v->RTB_karte->selStart(), 0);
         QVERIFY(app.seams.messages->shown.isEmpty());
+
+        // The empty first line is formatted too: it is as high as the other empty
+        // lines, so the text does not start higher than the preset puts it.
+        const QTextBlock erste = v->RTB_karte->document()->firstBlock();
+        const QTextBlock dritte = erste.next().next();
+        QCOMPARE(erste.text(), QString());
+        QCOMPARE(dritte.text(), QString());
+        QCOMPARE(erste.charFormat().fontPointSize(), 14.0);
+        QCOMPARE(erste.charFormat().fontFamilies().toStringList(), QStringList{"Arial"});
+        QCOMPARE(erste.layout()->lineAt(0).height(), dritte.layout()->lineAt(0).height());
     }
 
     void textBoxFollowsTheViewersHeightAndDoubleClickRestoresTheLayout()
@@ -133,6 +148,33 @@ private slots:
         main.editor->trigger();
         QVERIFY(main.hatEditor());
         QVERIFY(MDIForm1::rahmen(main.fensterEditor())->isVisible());
+    }
+
+    // The whole program speaks German, Qt's own words included, whatever the locale.
+    void qtsOwnTextsAreGerman()
+    {
+        anwendung_einrichten();
+        TestApp app;
+        MDIForm1& main = app.start();
+        main.editor->trigger();
+        QStringList systemmenue;
+        for (QAction* a : MDIForm1::rahmen(main.fensterEditor())->systemMenu()->actions()) {
+            if (!a->isSeparator())
+                systemmenue << a->text();
+        }
+        QCOMPARE(systemmenue, (QStringList{"Wieder&herstellen", "Ver&schieben", "&Größe", "M&inimieren",
+                                           "Ma&ximieren", "Im &Vordergrund bleiben", "Schl&ießen"}));
+
+        QDialogButtonBox knoepfe(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+        QStringList texte;
+        for (QAbstractButton* b : knoepfe.buttons())
+            texte << b->text();
+        QCOMPARE(texte, (QStringList{"OK", "Schließen", "Abbrechen"}));
+
+        QFileDialog dialog(&main);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog.labelText(QFileDialog::FileName), QStringLiteral("Datei&name:"));
+        QCOMPARE(dialog.labelText(QFileDialog::Reject), QStringLiteral("Abbrechen"));
     }
 
     void closeBoxEndsTheProgramWithoutAQuestion()

@@ -3,12 +3,15 @@
 #include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +79,36 @@ private slots:
         QVERIFY(formatAt(e->editortext, 0).fontWeight() != QFont::Bold);
     }
 
+    // The manual shipped with the program names every command by the caption the
+    // user sees, and sends nobody to a wrong address for the donation.
+    void shippedManualNamesEveryCommand()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        main.anleitung->trigger();
+        const QString anleitung = main.fensterTarotkarte()->RTB_karte->text().simplified();
+        QVERIFY(anleitung.startsWith(QStringLiteral("Velmora 2.0 – Anleitung")));
+
+        QStringList befehle;
+        for (QAction* a : main.menuBar()->actions())
+            befehle << a->text();
+        for (QAction* a : main.karten->actions())
+            befehle << a->text();
+        main.editor->trigger();
+        for (QPushButton* k : main.fensterEditor()->findChildren<QPushButton*>())
+            befehle << k->text();
+        for (QPushButton* k : main.fensterKartenlegen()->findChildren<QPushButton*>())
+            befehle << k->text();
+        QVERIFY(befehle.size() > 15);
+        for (const QString& befehl : befehle)
+            QVERIFY2(anleitung.contains(befehl), qPrintable(befehl));
+
+        const qsizetype spende = anleitung.indexOf(QStringLiteral("„Spende“"));
+        QVERIFY(spende >= 0);
+        const QString satz = anleitung.mid(spende, anleitung.indexOf(QLatin1Char('.'), spende) - spende);
+        QVERIFY2(satz.contains(QStringLiteral("PayPal")) && !satz.contains(QStringLiteral("www.")), qPrintable(satz));
+    }
+
     void missingManualIsReportedAndTheViewerKeepsItsText()
     {
         TestApp app;
@@ -97,6 +130,7 @@ private slots:
         main.karte[40]->trigger();
         const QImage bild = v->Picture_karte->picture().toImage();
         v->RTB_karte->setBoxWidth(100);
+        v->RTB_karte->setBoxHeight(120);
         MDIForm1::rahmen(v)->move(30, 30);
 
         main.ueber->trigger();
@@ -105,6 +139,7 @@ private slots:
         QCOMPARE(formatAt(v->RTB_karte, 3).fontPointSize(), 14.0);
         QCOMPARE(formatAt(v->RTB_karte, 3).foreground().color(), QColor(100, 100, 100));
         QCOMPARE(v->RTB_karte->width(), 430);
+        QCOMPARE(v->RTB_karte->height(), 767); // as high as the viewer, 11500 twips
         QCOMPARE(v->Picture_karte->picture().toImage(), bild);
         QCOMPARE(MDIForm1::rahmen(v)->pos(), QPoint(30, 30)); // no layout step
     }

@@ -149,6 +149,17 @@ private slots:
         QTest::newRow("Blanks am Rand") << "  Rand  " << "  Rand  ";
         QTest::newRow("nach oben") << "../x" << ".. x";
         QTest::newRow("tief") << "../../../etc/passwd" << ".. .. .. etc passwd";
+        // Pasted into the theme field: a NUL would cut the name short, a line break
+        // would give a name no dialog shows.
+        QTest::newRow("NUL") << QString::fromUtf16(u"Liebe\0Glück", 11) << "Liebe Glück";
+        QTest::newRow("Tab und Umbrüche") << "a\tb\nc\r\nd" << "a b c  d";
+        QTest::newRow("alle Steuerzeichen") << [] {
+            QString alle;
+            for (char16_t c = 0; c < 0x20; ++c)
+                alle += QChar(c);
+            return alle;
+        }() << QString(32, QLatin1Char(' '));
+        QTest::newRow("Grenze") << "\x1f \x7f~" << "  \x7f~";
     }
 
     void savesUnderANameFromThemeAndMinute()
@@ -236,9 +247,8 @@ private slots:
     // with what the user formatted.
     void savedReadingOpensInLibreOffice()
     {
+        VELMORA_BRAUCHT_PROGRAMM("soffice", "libreoffice-writer-nogui");
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed");
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
@@ -440,16 +450,19 @@ private slots:
         formatierteLegungSchreiben(main, e);
         const QStringList vorher = beschreibung(e->editortext->document());
         app.seams.files->answers.push_back(app.path(chosen));
+        app.seams.messages->answers = {ui::Answer::Yes}; // the formatting was the user's: discard it
 
         e->Com_laden->click();
 
-        QCOMPARE(app.seams.messages->shown.size(), 1);
-        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(app.seams.messages->shown.size(), 2);
+        QVERIFY(app.seams.messages->shown.first().question);
+        const ShownMessage& m = app.seams.messages->shown.last();
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
         QCOMPARE(m.title, QStringLiteral("Fehler!"));
         QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
         QCOMPARE(beschreibung(e->editortext->document()), vorher);
         QVERIFY(!e->Com_speichern->isEnabled());
+        QVERIFY(e->ungespeichert()); // still the user's unsaved reading
     }
 
     // A reading from LibreOffice with a table, lists and footnotes comes in whole, every

@@ -246,14 +246,22 @@ private slots:
 
     void replacedDocumentsAreFreed()
     {
+        // Bytes that turn out not to be rich text bring the earlier content back as a
+        // document of its own; the one it replaces must go, not pile up in the box.
         RichTextBox box;
         const QString datei = write(QStringLiteral("frei.rtf"), fixtureRtf());
+        const QByteArray kaputt("{\\rtf1\\ansi \x01\x02\x03\x00\x00\xff", 18);
+        const QString kaputtDatei = write(QStringLiteral("kaputt-frei.rtf"), kaputt);
         for (int i = 0; i < 20; ++i) {
             box.setText(QStringLiteral("eins"));
             box.loadFile(datei);
             box.setTextRTF(fixtureRtf());
+            box.setText(QStringLiteral("zwei"));
+            QVERIFY_THROWS_EXCEPTION(AppError, box.loadFile(kaputtDatei));
+            QVERIFY_THROWS_EXCEPTION(AppError, box.setTextRTF(kaputt));
+            QCOMPARE(box.text(), QStringLiteral("zwei"));
         }
-        QVERIFY(box.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly).size() <= 1);
+        QCOMPARE(box.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly).size(), 1);
     }
 
     void textDecoding()

@@ -1,5 +1,6 @@
 #pragma once
 
 // What belongs to the application as a whole rather than to one window: its
-// names and its icon, which every window then shows. Runs once per process.
+// name, its icon and Qt's own texts in German, which every window then shows.
+// Runs before the first window is made.
 void anwendung_einrichten();

@@ -13,9 +13,12 @@
 #include "viewer/KarteZeigen.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -33,6 +36,11 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
     setCentralWidget(mdiArea);
 
     menueAnlegen();
+
+    rahmenUhr_ = new QTimer(this);
+    rahmenUhr_->setSingleShot(true);
+    rahmenUhr_->setInterval(50);
+    connect(rahmenUhr_, &QTimer::timeout, this, &MDIForm1::rahmenNachziehen);
 
     // Design bounds until the start-up sequence gives the normal ones.
     setzeNormaleGrenzen(165, 510, 11460, 7710);
@@ -132,6 +140,9 @@ void MDIForm1::verdrahten(Form_editor& editor)
 
 void MDIForm1::vorlage_uebergeben(int muster)
 {
+    // Asked before the editor is touched, and only when it exists: a new one holds nothing to lose.
+    if (legemuster::gueltig(muster) && hatEditor() && !fensterEditor()->verwerfenErlaubt())
+        return;
     Form_editor* editor = fensterEditor();
     if (legemuster::gueltig(muster))
         editor->vorlage_uebernehmen(katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster)));
@@ -171,15 +182,60 @@ double MDIForm1::breiteTwips() const { return twips::fromPixels(frameGeometry().
 
 void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, double hoehe)
 {
-    const QRect grenzen = twips::rectToPixels(links, oben, breite, hoehe);
+    normaleGrenzen_ = twips::rectToPixels(links, oben, breite, hoehe);
+    rahmenOffen_ = true;
+    nachzuege_ = 0;
+    ruhigeBlicke_ = 0;
     if (isVisible() && (isMaximized() || isFullScreen())) {
         const Qt::WindowStates zustand = windowState();
         showNormal();
-        setGeometry(grenzen);
+        normaleGrenzenAnwenden();
         setWindowState(zustand);
     } else {
-        setGeometry(grenzen);
+        normaleGrenzenAnwenden();
     }
+}
+
+void MDIForm1::normaleGrenzenAnwenden()
+{
+    // Qt sizes a window by its client area but places it by its frame. The frame is
+    // the desktop's and known only once the window has been framed; until then the
+    // client area stands in for it, and the first restore puts it right.
+    const QWindow* fenster = windowHandle();
+    const QMargins rand = fenster && isVisible() ? fenster->frameMargins() : QMargins();
+    resize(normaleGrenzen_.size().shrunkBy(rand));
+    move(normaleGrenzen_.topLeft());
+}
+
+void MDIForm1::rahmenNachziehen()
+{
+    if (!rahmenOffen_ || !isVisible()
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    // The desktop restores its own idea of the bounds and frames the window anew (a
+    // maximised window has thinner borders), and Qt learns the new frame only some
+    // moments later, without telling. So look again a few times until the frame has
+    // stood still at the bounds; never for long, so as never to fight the desktop.
+    const QMargins rand = windowHandle()->frameMargins();
+    if (frameGeometry() == normaleGrenzen_ && rand == letzterRand_) {
+        ++ruhigeBlicke_;
+    } else {
+        ruhigeBlicke_ = 0;
+        letzterRand_ = rand;
+        normaleGrenzenAnwenden();
+    }
+    if (ruhigeBlicke_ >= 3 || ++nachzuege_ > 40) {
+        rahmenOffen_ = false;
+        return;
+    }
+    rahmenUhr_->start();
+}
+
+void MDIForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && rahmenOffen_)
+        rahmenUhr_->start();
 }
 
 void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*fensterTarotkarte(), kartennummer); }
@@ -205,8 +261,24 @@ void MDIForm1::spende_Click()
 
 void MDIForm1::beenden_Click()
 {
-    const QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
-                         + QString::fromLatin1(produkt::spendenAdresse);
-    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text) != ui::Answer::No)
-        close();
+    // Its own question, warning of an unsaved reading in its first line: one question, not two.
+    QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
+                   + QString::fromLatin1(produkt::spendenAdresse);
+    if (hatEditor() && fensterEditor()->ungespeichert())
+        text.prepend(Form_editor::ungespeichertHinweis() + QStringLiteral("\r\n"));
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text) == ui::Answer::No)
+        return;
+    beendenBestaetigt_ = true;
+    if (!close())
+        beendenBestaetigt_ = false;
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    // The close box ends the program at once, unless that would throw away an unsaved reading.
+    if (!beendenBestaetigt_ && hatEditor() && !fensterEditor()->verwerfenErlaubt()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

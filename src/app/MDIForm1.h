@@ -9,6 +9,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class Form_editor;
 class Form_kartenlegen;
 class Form_tarotkarte;
@@ -49,7 +50,8 @@ public:
     // The sub-window that frames a child window; its size is the window's outer size.
     static QMdiSubWindow* rahmen(const QWidget* fenster);
 
-    // Outer bounds in twips. While maximised they set the bounds it restores to.
+    // Outer bounds in twips, frame and title bar included. While maximised they set
+    // the bounds it restores to.
     double breiteTwips() const;
     void setzeNormaleGrenzen(double links, double oben, double breite, double hoehe);
 
@@ -74,8 +76,14 @@ public:
     void spende_Click();
     void beenden_Click();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void menueAnlegen();
+    void normaleGrenzenAnwenden();
+    void rahmenNachziehen();
     template <class Fenster, class... Argumente>
     Fenster* kindFenster(QPointer<Fenster>& merker, Argumente&&... argumente);
     void verdrahten(Form_tarotkarte& viewer);
@@ -91,4 +99,11 @@ private:
     QPointer<Form_tarotkarte> tarotkarteFenster_;
     QPointer<Form_kartenlegen> kartenlegenFenster_;
     QPointer<Form_editor> editorFenster_;
+    QRect normaleGrenzen_; // outer frame, in pixels
+    bool rahmenOffen_ = false; // the frame has not yet been seen standing at those bounds
+    QTimer* rahmenUhr_ = nullptr;
+    QMargins letzterRand_;
+    int ruhigeBlicke_ = 0;
+    int nachzuege_ = 0;
+    bool beendenBestaetigt_ = false; // "Programm beenden" has asked already
 };

@@ -15,6 +15,7 @@
 #include "ui/SubWindow.h"
 #include "ui/Twips.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,7 +97,7 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
     editortext->setSelFontName(QStringLiteral("Arial"));
     editortext->setSelFontSize(11.5);
     editortext->setSelLength(0);
-    editortext->document()->clearUndoRedoStacks(); // the starting look is not the user's edit
+    neu_gefuellt();
 
     Com_laden = knopf("Com_laden", QStringLiteral("LEGUNG LADEN"), 240, 7560, 2655, 495);
     Com_speichern = knopf("Com_speichern", QStringLiteral("LEGUNG SPEICHERN"), 3000, 7560, 2655, 495);
@@ -139,15 +140,54 @@ void Form_editor::Form_Load()
     if (QMdiSubWindow* sub = ui::subWindowOf(this))
         sub->move(twips::toPixels(twips::fromPixels(window()->frameGeometry().width()) / 3), twips::toPixels(1200));
     text_formatieren();
+    neu_gefuellt();
 }
 
-void Form_editor::text_formatieren() { Module1::editortext_formatieren(*editortext); }
+void Form_editor::text_formatieren()
+{
+    // The look is the program's, not a change of the user's that would need saving.
+    QTextDocument* doc = editortext->document();
+    const bool geaendert = doc->isModified();
+    Module1::editortext_formatieren(*editortext);
+    doc->setModified(geaendert);
+}
+
+void Form_editor::neu_gefuellt()
+{
+    QTextDocument* doc = editortext->document();
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+}
+
+bool Form_editor::ungespeichert() const { return editortext->document()->isModified(); }
+
+QString Form_editor::ungespeichertHinweis() { return QStringLiteral("Die Legung im Editor ist noch nicht gespeichert."); }
+
+bool Form_editor::verwerfenErlaubt()
+{
+    if (!ungespeichert())
+        return true;
+    return plattform_.messages->ask(QStringLiteral("Abfrage"),
+                                    ungespeichertHinweis() + QStringLiteral("\r\nTrotzdem verwerfen?"),
+                                    ui::Answer::No)
+           == ui::Answer::Yes;
+}
+
+void Form_editor::closeEvent(QCloseEvent* event)
+{
+    if (!schliessenBestaetigt_ && !verwerfenErlaubt()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
 
 void Form_editor::vorlage_uebernehmen(const QString& pfad)
 {
     editortext->loadFile(pfad);
     editortext->setText(editortext->text() + fusszeile());
     text_formatieren();
+    neu_gefuellt();
 }
 
 void Form_editor::Com_einfuegen_Click()
@@ -165,20 +205,28 @@ void Form_editor::Com_datum_Click()
 
 void Form_editor::Command3_Click()
 {
-    const QString frage = QStringLiteral("Editor beenden?\r\n\r\nInternet - ") + QString::fromLatin1(produkt::webAdresse);
+    // Its own question, warning of unsaved changes in its first line: one question, not two.
+    QString frage = QStringLiteral("Editor beenden?\r\n\r\nInternet - ") + QString::fromLatin1(produkt::webAdresse);
+    if (ungespeichert())
+        frage.prepend(ungespeichertHinweis() + QStringLiteral("\r\n"));
     if (plattform_.messages->ask(QStringLiteral("Abfrage"), frage) == ui::Answer::No)
         return;
-    if (QMdiSubWindow* sub = ui::subWindowOf(this))
-        sub->close();
+    schliessenBestaetigt_ = true;
+    if (QMdiSubWindow* sub = ui::subWindowOf(this); !sub || !sub->close())
+        schliessenBestaetigt_ = false;
 }
 
 void Form_editor::Com_speichern_Click()
 {
-    Module1::legung_speichern(plattform_, anwendungsordner_, thema->text(), editortext->textRTF());
+    if (Module1::legung_speichern(plattform_, anwendungsordner_, thema->text(), editortext->textRTF()))
+        editortext->document()->setModified(false);
 }
 
 void Form_editor::Com_laden_Click()
 {
+    // Before anything else: "Nein" leaves even the save button as it was.
+    if (!verwerfenErlaubt())
+        return;
     const QString ordner = katalog::ressourcenpfad(anwendungsordner_, katalog::legungenOrdner());
     QDir::setCurrent(anwendungsordner_);
     // A loaded reading is never written back: saving stays off until the editor is opened anew.
@@ -204,6 +252,7 @@ void Form_editor::legung_laden(const QString& ordner)
     const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
     editortext->setTextRTF(inhalt);
     text_formatieren();
+    neu_gefuellt();
 }
 
 void Form_editor::Com_drucken_Click()

@@ -16,7 +16,8 @@ struct Platform;
 
 // The reading editor: the text of a reading, the theme, and the commands that
 // insert the theme, the date and time and the viewer's text, save, load and print.
-// Its whole state is its controls' content, so closing it discards everything.
+// Its whole state is its controls' content, so closing it discards everything; but
+// never a reading the user has changed and not saved without asking first.
 class Form_editor : public QWidget {
 public:
     Form_editor(QString anwendungsordner, ui::Platform& plattform);
@@ -55,11 +56,28 @@ public:
     // Gives the whole text the editor's own look again.
     void text_formatieren();
 
+    // Whether the text holds changes the user made since it was last filled (at the
+    // start, from a template, from a loaded reading) or saved.
+    bool ungespeichert() const;
+    // Asks before such changes would be thrown away. True when there are none or the
+    // user agrees; the default answer, "Nein", keeps everything as it was.
+    bool verwerfenErlaubt();
+    // The line that warns of them, in front of a question of its own.
+    static QString ungespeichertHinweis();
+
+protected:
+    // The close box asks before unsaved changes go (BEENDEN has asked already).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QPushButton* knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe);
     void verbinden(QPushButton* knopf, void (Form_editor::*handler)());
     void legung_laden(const QString& ordner);
+    // After new content: it is where the user starts, not an edit of theirs, so there
+    // is nothing to save and nothing to undo.
+    void neu_gefuellt();
 
     QString anwendungsordner_;
     ui::Platform& plattform_;
+    bool schliessenBestaetigt_ = false;
 };

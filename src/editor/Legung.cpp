@@ -24,7 +24,9 @@ QString thema_bereinigen(const QString& thema)
     static const QString verboten = QStringLiteral("?!&%§/()*");
     QString ergebnis = thema;
     for (QChar& c : ergebnis) {
-        if (verboten.contains(c))
+        // Control characters (a NUL, a tab or a line break pasted into the theme
+        // field) would cut the name short or make it one no dialog lists.
+        if (verboten.contains(c) || c.unicode() < 0x20)
             c = QLatin1Char(' ');
     }
     return ergebnis;
@@ -52,7 +54,7 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
 
 namespace Module1 {
 
-void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& themaEingabe,
+bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& themaEingabe,
                       const QByteArray& rtf)
 {
     ui::MessageBoxes& meldungen = *plattform.messages;
@@ -69,11 +71,12 @@ void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
         legung::datei_schreiben(pfad, rtf + "\r\n");
     } catch (const AppError&) {
         meldungen.show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"), QStringLiteral("Fehler"));
-        return;
+        return false;
     }
     meldungen.show(ui::MessageBoxes::Icon::Information,
                    QString::fromUtf8(produkt::name) + QStringLiteral(" · ") + QString::fromLatin1(produkt::webAdresse),
                    QStringLiteral("Die Tarotlegung '") + thema + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
+    return true;
 }
 
 } // namespace Module1

@@ -15,7 +15,8 @@ namespace legung {
 // "dd.mm.yyyy - hh:mm" on the 24-hour clock, always 18 characters.
 QString datum_zeit_text(const QDateTime& zeitpunkt);
 
-// The theme with each of ? ! & % § / ( ) * turned into one blank; nothing else changes.
+// The theme with each of ? ! & % § / ( ) * and each control character (U+0000 to
+// U+001F) turned into one blank; nothing else changes, not even the length.
 QString thema_bereinigen(const QString& thema);
 
 // "legung_" + sanitised theme + "_" + date and time + ".rtf".
@@ -30,7 +31,8 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt);
 
 namespace Module1 {
 // Saves a reading under a name from its theme and the current minute into the folder
-// `legungen` of the application folder, and tells the user; any failure shows the box "Fehler".
-void legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& thema,
+// `legungen` of the application folder, and tells the user; any failure shows the box
+// "Fehler". True when the reading is on disk.
+bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, const QString& thema,
                       const QByteArray& rtf);
 } // namespace Module1

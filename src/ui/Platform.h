@@ -20,8 +20,9 @@ public:
     virtual ~MessageBoxes() = default;
     // A box with an OK button only.
     virtual void show(Icon icon, const QString& title, const QString& text) = 0;
-    // A question with the buttons "Ja" (the default) and "Nein", without an icon.
-    virtual Answer ask(const QString& title, const QString& text) = 0;
+    // A question with the buttons "Ja" and "Nein", without an icon; the default
+    // button is the one Enter presses. Escape always answers "Nein".
+    virtual Answer ask(const QString& title, const QString& text, Answer standard = Answer::Yes) = 0;
 };
 
 class FileDialogs {

@@ -31,7 +31,7 @@ public:
         box.exec();
     }
 
-    Answer ask(const QString& title, const QString& text) override
+    Answer ask(const QString& title, const QString& text, Answer standard) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setIcon(QMessageBox::NoIcon);
@@ -39,7 +39,7 @@ public:
         box.setText(text);
         QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
         QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-        box.setDefaultButton(ja);
+        box.setDefaultButton(standard == Answer::No ? nein : ja);
         box.setEscapeButton(nein);
         box.exec();
         return box.clickedButton() == nein ? Answer::No : Answer::Yes;

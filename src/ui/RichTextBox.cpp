@@ -118,7 +118,9 @@ void RichTextBox::setText(const QString& text)
     QTextDocument* doc = document();
     doc->setDefaultFont(font());
     doc->setPlainText(t);
+    // Content put here from code is where the user starts: nothing to undo, no edit of theirs.
     doc->clearUndoRedoStacks();
+    doc->setModified(false);
     setTextCursor(QTextCursor(doc));
 }
 
@@ -138,6 +140,7 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
     // detached copy of the old content stands by for bytes that turn out not to be RTF.
     QTextDocument* doc = document();
     std::unique_ptr<QTextDocument> vorher(doc->clone());
+    vorher->setModified(doc->isModified()); // whether it holds unsaved changes stays as it was
     const rtf::ReadResult result = rtf::read(bytes, *doc);
     if (!result.ok) {
         vorher->setParent(this);
@@ -146,6 +149,7 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
     }
     doc->setUndoRedoEnabled(true);
     doc->clearUndoRedoStacks();
+    doc->setModified(false);
     setTextCursor(QTextCursor(doc));
     return result;
 }
@@ -226,6 +230,9 @@ void RichTextBox::mergeSelectionCharFormat(const QTextCharFormat& format)
 {
     QTextCursor c = textCursor();
     if (c.hasSelection()) {
+        // The paragraphs' own format too: an empty paragraph has no characters, and
+        // its height would otherwise stay that of the box's default font.
+        c.mergeBlockCharFormat(format);
         c.mergeCharFormat(format);
     } else {
         // An empty selection formats the insertion point, so that text typed next

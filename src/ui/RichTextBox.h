@@ -28,6 +28,9 @@ public:
     void setTwipsPerUnit(double twipsPerUnit) { twipsPerUnit_ = twipsPerUnit; }
     double twipsPerUnit() const { return twipsPerUnit_; }
 
+    // Replacing the whole content (setText, setTextRTF, loadFile) starts afresh: the
+    // undo history is empty and the document counts as unmodified, so that
+    // document()->isModified() tells whether the user has changed it since.
     QString text() const;
     void setText(const QString& text);
 

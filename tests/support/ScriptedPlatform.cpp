@@ -9,11 +9,11 @@ void ScriptedMessages::show(Icon icon, const QString& title, const QString& text
     shown.append({icon, title, text, false});
 }
 
-ui::Answer ScriptedMessages::ask(const QString& title, const QString& text)
+ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard)
 {
-    shown.append({Icon::None, title, text, true});
+    shown.append({Icon::None, title, text, true, standard});
     if (answers.empty())
-        return ui::Answer::Yes;
+        return standard;
     const ui::Answer a = answers.front();
     answers.pop_front();
     return a;

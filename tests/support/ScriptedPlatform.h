@@ -20,15 +20,16 @@ struct ShownMessage {
     QString title;
     QString text;
     bool question = false;
+    ui::Answer standard = ui::Answer::Yes; // a question's default button
 };
 
 class ScriptedMessages final : public ui::MessageBoxes {
 public:
     void show(Icon icon, const QString& title, const QString& text) override;
-    ui::Answer ask(const QString& title, const QString& text) override;
+    ui::Answer ask(const QString& title, const QString& text, ui::Answer standard) override;
 
     QList<ShownMessage> shown;
-    std::deque<ui::Answer> answers; // when empty: Yes
+    std::deque<ui::Answer> answers; // when empty: the default button
 };
 
 class ScriptedFileDialogs final : public ui::FileDialogs {

@@ -3,8 +3,10 @@
 #include "app/MDIForm1.h"
 #include "support/ScriptedPlatform.h"
 
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -34,3 +36,18 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<MDIForm1> main_;
 };
+
+// A test that needs an outside program (LibreOffice, poppler, ...) and cannot find
+// it: where CI runs (the variable CI is set) the set-up failed to install it, which
+// is a failure; elsewhere the test is skipped with the package that would run it.
+#define VELMORA_BRAUCHT_PROGRAMM(programm, paket)                                                               \
+    do {                                                                                                        \
+        if (QStandardPaths::findExecutable(QStringLiteral(programm)).isEmpty()) {                              \
+            const QByteArray grund = QByteArrayLiteral("SKIPPED, NOT TESTED: '" programm "' is missing; install "  \
+                                                       "the Debian package " paket " (scripts/test.sh does)");  \
+            if (qEnvironmentVariableIsSet("CI"))                                                                \
+                QFAIL(grund.constData());                                                                      \
+            qWarning("%s", grund.constData());                                                                  \
+            QSKIP(grund.constData());                                                                          \
+        }                                                                                                       \
+    } while (false)

@@ -1,0 +1,152 @@
+// What only a desktop shows: the main window's frame and the titles the window
+// manager puts in the title bars. Runs on its own X server with openbox
+// (tests/mit-fenstermanager.sh), never offscreen.
+#include "app/Anwendung.h"
+#include "app/MDIForm1.h"
+#include "editor/Form_editor.h"
+#include "table/Form_kartenlegen.h"
+#include "ui/RichTextBox.h"
+#include "support/TestApp.h"
+#include "ui/Platform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The title as the window manager reads it from the X server, not as Qt keeps it.
+QString titelAufDemDesktop(const QWidget* fenster)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(fenster->winId()), QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(10000))
+        return QStringLiteral("<xprop hängt>");
+    // _NET_WM_NAME(UTF8_STRING) = "Abfrage"
+    const QString zeile = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype anfang = zeile.indexOf(QLatin1Char('"'));
+    return anfang < 0 ? zeile : zeile.mid(anfang + 1, zeile.size() - anfang - 2);
+}
+
+// Waits for the next modal box, notes its title on the desktop (and, if asked, the
+// caption of its default button), and presses the button with the given caption.
+void naechsteBox(QString& titel, const QString& knopf, QString* vorgabe = nullptr)
+{
+    QTimer::singleShot(50, qApp, [&titel, knopf, vorgabe] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !QTest::qWaitForWindowExposed(box, 15000)) {
+            naechsteBox(titel, knopf, vorgabe);
+            return;
+        }
+        QTest::qWait(200); // the title property is set with the window, but give the server a moment
+        titel = titelAufDemDesktop(box);
+        if (vorgabe && box->defaultButton())
+            *vorgabe = box->defaultButton()->text();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text().remove(QLatin1Char('&')) == knopf) {
+                b->click();
+                return;
+            }
+        }
+        titel += QStringLiteral(" <kein Knopf ") + knopf + QLatin1Char('>');
+        box->reject();
+    });
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on X11 only");
+        anwendung_einrichten();
+    }
+
+    void restoresToItsOuterFrame()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(main.isMaximized(), 15000);
+        // openbox has framed it
+        QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle()->frameMargins() != QMargins(), 15000);
+
+        main.showNormal();
+
+        // 2000, 1200, 17000 × 12500 twips, title bar and borders included.
+        QTRY_COMPARE_WITH_TIMEOUT(main.frameGeometry(), QRect(133, 80, 1133, 833), 15000);
+        QTest::qWait(500);
+        QCOMPARE(main.frameGeometry(), QRect(133, 80, 1133, 833));
+        QVERIFY(main.geometry().height() < 833);
+        QCOMPARE(titelAufDemDesktop(&main), QStringLiteral("Velmora 2.0"));
+    }
+
+    void boxesShowExactlyTheirOwnTitles()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        std::unique_ptr<ui::Platform> echt = ui::makeQtPlatform();
+        std::swap(app.seams.platform->messages, echt->messages);
+
+        // The exit question, answered "Nein".
+        QString titel;
+        naechsteBox(titel, QStringLiteral("Nein"));
+        main.beenden->trigger();
+        QCOMPARE(titel, QStringLiteral("Abfrage"));
+        QVERIFY(main.isVisible());
+
+        const struct {
+            ui::MessageBoxes::Icon icon;
+            const char* titel;
+        } faelle[] = {
+            {ui::MessageBoxes::Icon::None, "velmora"},
+            {ui::MessageBoxes::Icon::Critical, "Fehler!"},
+            {ui::MessageBoxes::Icon::Information, "Velmora 2.0 · www.velmora.example"},
+        };
+        for (const auto& fall : faelle) {
+            naechsteBox(titel, QStringLiteral("OK"));
+            app.main().plattform().messages->show(fall.icon, QString::fromUtf8(fall.titel), QStringLiteral("Text"));
+            QCOMPARE(titel, QString::fromUtf8(fall.titel));
+        }
+    }
+
+    // As a user would: type into the editor, press EDITOR on the table, and answer
+    // the real question with its default, "Nein".
+    void typedReadingSurvivesEditorWithNein()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        std::unique_ptr<ui::Platform> echt = ui::makeQtPlatform();
+        std::swap(app.seams.platform->messages, echt->messages);
+        main.editor->trigger();
+        Form_editor* e = main.fensterEditor();
+        QTRY_VERIFY_WITH_TIMEOUT(e->isVisible(), 15000);
+        main.activateWindow();
+        e->editortext->setFocus();
+        QTest::keyClick(e->editortext, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(e->editortext, QStringLiteral(" Meine lange Deutung"));
+        const QString text = e->editortext->text();
+        QVERIFY(text.endsWith(QStringLiteral(" Meine lange Deutung")));
+
+        QString titel;
+        QString vorgabe;
+        naechsteBox(titel, QStringLiteral("Nein"), &vorgabe);
+        QTest::mouseClick(main.fensterKartenlegen()->Com_editor, Qt::LeftButton);
+
+        QCOMPARE(titel, QStringLiteral("Abfrage"));
+        QCOMPARE(vorgabe, QStringLiteral("Nein"));
+        QCOMPARE(e->editortext->text(), text);
+        QVERIFY(e->ungespeichert());
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"

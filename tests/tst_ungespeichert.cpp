@@ -1,0 +1,314 @@
+// A reading the user has changed and not saved is never thrown away by one click:
+// the four steps that would replace or close it ask first, and only "Ja" goes on.
+#include "app/MDIForm1.h"
+#include "editor/Form_editor.h"
+#include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
+#include "ui/RichTextBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString kFrage = QStringLiteral("Die Legung im Editor ist noch nicht gespeichert.\r\nTrotzdem verwerfen?");
+const QString kGespeichert = QStringLiteral("legungen/legung_Alt_09.01.2020 - 14:05.rtf");
+
+enum class Schritt { Uebergabe, Laden, EditorSchliessen, HauptfensterSchliessen };
+enum class Fall { OhneAenderung, Ja, Nein };
+
+// Every reading file with its bytes: what is on disk.
+QMap<QString, QByteArray> legungen(const TestApp& app)
+{
+    QMap<QString, QByteArray> inhalt;
+    QDir ordner(app.path(QStringLiteral("legungen")));
+    for (const QString& name : ordner.entryList(QDir::Files)) {
+        QFile f(ordner.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            inhalt.insert(name, f.readAll());
+    }
+    return inhalt;
+}
+
+// The user types at the end of the text, as anyone writing up a reading does.
+void tippen(Form_editor* e, const QString& text)
+{
+    e->editortext->setFocus();
+    QTextCursor c = e->editortext->textCursor();
+    c.movePosition(QTextCursor::End);
+    e->editortext->setTextCursor(c);
+    QTest::keyClicks(e->editortext, text);
+}
+
+// Everything "Nein" must leave as it was.
+struct Zustand {
+    QString text;
+    QByteArray rtf;
+    int selStart;
+    int selLength;
+    bool speichernAn;
+    QMap<QString, QByteArray> dateien;
+    bool operator==(const Zustand&) const = default;
+};
+
+Zustand zustand(const TestApp& app, Form_editor* e)
+{
+    return {e->editortext->text(), e->editortext->textRTF(), e->editortext->selStart(),
+            e->editortext->selLength(), e->Com_speichern->isEnabled(), legungen(app)};
+}
+
+} // namespace
+
+class TestUngespeichert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachStepAsksOnlyForUnsavedChanges_data()
+    {
+        QTest::addColumn<Schritt>("schritt");
+        QTest::addColumn<Fall>("fall");
+        const std::pair<const char*, Schritt> schritte[] = {
+            {"EDITOR", Schritt::Uebergabe},
+            {"LEGUNG LADEN", Schritt::Laden},
+            {"Schließfeld des Editors", Schritt::EditorSchliessen},
+            {"Schließfeld des Hauptfensters", Schritt::HauptfensterSchliessen},
+        };
+        const std::pair<const char*, Fall> faelle[] = {
+            {"ohne Änderung", Fall::OhneAenderung}, {"Ja", Fall::Ja}, {"Nein", Fall::Nein}};
+        for (const auto& [sName, s] : schritte)
+            for (const auto& [fName, f] : faelle)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(sName), QString::fromUtf8(fName))))
+                    << s << f;
+    }
+
+    void eachStepAsksOnlyForUnsavedChanges()
+    {
+        QFETCH(Schritt, schritt);
+        QFETCH(Fall, fall);
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_kartenlegen* tisch = main.fensterKartenlegen();
+        tisch->Option[3]->click();
+        main.editor->trigger();
+        Form_editor* e = main.fensterEditor();
+        // A reading saved earlier, which loading reads and nothing may touch.
+        e->editortext->setText(QStringLiteral("Eine frühere Legung"));
+        e->thema->setText(QStringLiteral("Alt"));
+        e->Com_speichern->click();
+        QVERIFY(QFile::exists(app.path(kGespeichert)));
+        main.editor->trigger();
+        if (fall != Fall::OhneAenderung) {
+            tippen(e, QStringLiteral(" und meine Deutung"));
+            e->editortext->setSelStart(4);
+            e->editortext->setSelLength(6);
+        }
+        QCOMPARE(e->ungespeichert(), fall != Fall::OhneAenderung);
+        QMdiSubWindow* vorne = main.arbeitsbereich()->activeSubWindow();
+        const Zustand vorher = zustand(app, e);
+        app.seams.messages->shown.clear();
+        app.seams.messages->answers = {fall == Fall::Nein ? ui::Answer::No : ui::Answer::Yes};
+        app.seams.files->answers.push_back(app.path(kGespeichert));
+        QPointer<Form_editor> editor = e;
+
+        switch (schritt) {
+        case Schritt::Uebergabe: tisch->Com_editor->click(); break;
+        case Schritt::Laden: e->Com_laden->click(); break;
+        case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
+        case Schritt::HauptfensterSchliessen: main.close(); break;
+        }
+
+        if (fall == Fall::OhneAenderung) {
+            QVERIFY(app.seams.messages->shown.isEmpty());
+        } else {
+            QCOMPARE(app.seams.messages->shown.size(), 1);
+            const ShownMessage& frage = app.seams.messages->shown.first();
+            QVERIFY(frage.question);
+            QCOMPARE(frage.title, QStringLiteral("Abfrage"));
+            QCOMPARE(frage.text, kFrage);
+            QCOMPARE(frage.standard, ui::Answer::No);
+        }
+
+        if (fall == Fall::Nein) {
+            QTest::qWait(50); // a close would take effect on the next pass of the event loop
+            QVERIFY(editor);
+            QVERIFY(main.isVisible());
+            QVERIFY(zustand(app, e) == vorher);
+            QCOMPARE(main.arbeitsbereich()->activeSubWindow(), vorne);
+            QVERIFY(e->ungespeichert());
+            QCOMPARE(app.seams.files->initialFolders.size(), 0); // no file dialog
+            return;
+        }
+
+        // Otherwise the step has run as it always did.
+        switch (schritt) {
+        case Schritt::Uebergabe:
+            QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
+            QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(e));
+            break;
+        case Schritt::Laden:
+            QCOMPARE(e->editortext->text(), QStringLiteral("Eine frühere Legung"));
+            QVERIFY(!e->Com_speichern->isEnabled());
+            break;
+        case Schritt::EditorSchliessen: QTRY_VERIFY(!editor); break;
+        case Schritt::HauptfensterSchliessen: QVERIFY(!main.isVisible()); break;
+        }
+        if (editor)
+            QVERIFY(!e->ungespeichert() || schritt == Schritt::HauptfensterSchliessen);
+        QCOMPARE(legungen(app), vorher.dateien);
+    }
+
+    // "Programm beenden" and "BEENDEN" keep their own question and warn in its first line.
+    void ownQuestionsWarnInTheirFirstLine_data()
+    {
+        QTest::addColumn<bool>("programm");
+        QTest::addColumn<bool>("geaendert");
+        QTest::addColumn<bool>("ja");
+        for (bool programm : {true, false})
+            for (bool geaendert : {false, true})
+                for (bool ja : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(programm ? "Programm beenden" : "BEENDEN",
+                                                      geaendert ? "geändert" : "unverändert", ja ? "Ja" : "Nein")))
+                        << programm << geaendert << ja;
+    }
+
+    void ownQuestionsWarnInTheirFirstLine()
+    {
+        QFETCH(bool, programm);
+        QFETCH(bool, geaendert);
+        QFETCH(bool, ja);
+        TestApp app;
+        MDIForm1& main = app.start();
+        main.editor->trigger();
+        Form_editor* e = main.fensterEditor();
+        if (geaendert)
+            tippen(e, QStringLiteral(" Deutung"));
+        const QString text = e->editortext->text();
+        QPointer<Form_editor> editor = e;
+        app.seams.messages->answers = {ja ? ui::Answer::Yes : ui::Answer::No};
+
+        if (programm)
+            main.beenden->trigger();
+        else
+            e->Command3->click();
+
+        QCOMPARE(app.seams.messages->shown.size(), 1); // never a second question
+        const ShownMessage& frage = app.seams.messages->shown.first();
+        const QString eigene = programm ? QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
+                                        : QStringLiteral("Editor beenden?\r\n\r\nInternet - ");
+        const QString hinweis = QStringLiteral("Die Legung im Editor ist noch nicht gespeichert.\r\n");
+        QVERIFY2(frage.text.startsWith(geaendert ? hinweis + eigene : eigene), qPrintable(frage.text));
+        QCOMPARE(frage.standard, ui::Answer::Yes);
+        if (ja) {
+            if (programm)
+                QVERIFY(!main.isVisible());
+            else
+                QTRY_VERIFY(!editor);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(editor);
+            QVERIFY(main.isVisible());
+            QCOMPARE(e->editortext->text(), text);
+        }
+    }
+
+    void whatCountsAsUnsaved()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_kartenlegen* tisch = main.fensterKartenlegen();
+        main.editor->trigger();
+        Form_editor* e = main.fensterEditor();
+        QVERIFY(!e->ungespeichert()); // as opened
+
+        e->Com_datum->click(); // the insert buttons are the user's doing
+        QVERIFY(e->ungespeichert());
+        e->thema->setText(QStringLiteral("Neu"));
+        e->Com_speichern->click();
+        QVERIFY(!e->ungespeichert()); // saved
+
+        tippen(e, QStringLiteral("x"));
+        QVERIFY(e->ungespeichert());
+        QDir(app.path(QStringLiteral("legungen"))).removeRecursively(); // the next save fails
+        e->Com_speichern->click();
+        QCOMPARE(app.seams.messages->shown.last().text, QStringLiteral("Fehler"));
+        QVERIFY(e->ungespeichert());
+        QDir().mkpath(app.path(QStringLiteral("legungen")));
+        e->Com_speichern->click();
+        QVERIFY(!e->ungespeichert());
+
+        tippen(e, QStringLiteral("y"));
+        app.seams.messages->answers = {ui::Answer::Yes};
+        tisch->Option[5]->click();
+        tisch->Com_editor->click();
+        QVERIFY(!e->ungespeichert()); // a fresh template
+
+        e->thema->setText(QStringLiteral("Neu"));
+        e->Com_speichern->click(); // writes legung_Neu_… once more
+        tippen(e, QStringLiteral("z"));
+        app.seams.messages->answers = {ui::Answer::Yes};
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_Neu_09.01.2020 - 14:05.rtf")));
+        e->Com_laden->click();
+        QVERIFY(e->editortext->text().contains(QStringLiteral("_____")));
+        QVERIFY(!e->ungespeichert()); // a loaded reading
+
+        // Cancelling the dialog after "Ja" keeps the text and its state.
+        tippen(e, QStringLiteral("w"));
+        app.seams.messages->answers = {ui::Answer::Yes};
+        app.seams.files->answers.push_back(std::nullopt);
+        const QString text = e->editortext->text();
+        e->Com_laden->click();
+        QCOMPARE(e->editortext->text(), text);
+        QVERIFY(e->ungespeichert());
+    }
+
+    // Ctrl+Z right after a new template has nothing to undo: the look is part of it.
+    void newContentAndItsLookAreOneStep()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_kartenlegen* tisch = main.fensterKartenlegen();
+        tisch->Option[1]->click();
+        tisch->Com_editor->click();
+        Form_editor* e = main.fensterEditor();
+        QVERIFY(!e->editortext->document()->isUndoAvailable());
+        const QByteArray rtf = e->editortext->textRTF();
+        e->editortext->setFocus();
+        QTest::keyClick(e->editortext, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->editortext->textRTF(), rtf);
+
+        // Typing and undoing it again is back to the template and its look.
+        tippen(e, QStringLiteral("a"));
+        QVERIFY(e->ungespeichert());
+        QTest::keyClick(e->editortext, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->editortext->textRTF(), rtf);
+        QVERIFY(!e->editortext->document()->isUndoAvailable());
+
+        // The same for the editor as opened and for a loaded reading.
+        app.seams.messages->answers = {ui::Answer::Yes};
+        app.seams.messages->shown.clear();
+        e->Command3->click();
+        QTRY_VERIFY(!main.hatEditor());
+        main.editor->trigger();
+        QVERIFY(!main.fensterEditor()->editortext->document()->isUndoAvailable());
+        e = main.fensterEditor();
+        e->thema->setText(QStringLiteral("U"));
+        e->Com_speichern->click();
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_U_09.01.2020 - 14:05.rtf")));
+        e->Com_laden->click();
+        QVERIFY(!e->editortext->document()->isUndoAvailable());
+    }
+};
+
+QTEST_MAIN(TestUngespeichert)
+#include "tst_ungespeichert.moc"
