@@ -2,6 +2,7 @@
 // LibreOffice write comes in with its text and formatting, and no input can break the reader.
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
+#include "support/TestApp.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -135,15 +136,6 @@ QString convertWithLibreOffice(const QString& file, const QString& format, const
     const QString base = QFileInfo(file).completeBaseName();
     return outDir + u'/' + base + u'.' + format.section(u':', 0, 0);
 }
-
-#define REQUIRE_LIBREOFFICE()                                                                      \
-    do {                                                                                           \
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {                 \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL("LibreOffice (soffice) is missing; the set-up installs libreoffice-writer-nogui"); \
-            QSKIP("LibreOffice (soffice) is not installed");                                       \
-        }                                                                                          \
-    } while (false)
 
 QByteArray roundTrip(const QTextDocument& in, QTextDocument& out)
 {
@@ -1137,7 +1129,7 @@ void TstRtf::tableRoundTrip()
 
 void TstRtf::libreOfficeReadsOurTable()
 {
-    REQUIRE_LIBREOFFICE();
+    VELMORA_BRAUCHT_PROGRAMM("soffice", "libreoffice-writer-nogui");
     QTextDocument doc;
     mustRead(readFile(fixture(QStringLiteral("libreoffice-tabelle.rtf"))), doc);
     QTemporaryDir dir;
