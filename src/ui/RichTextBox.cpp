@@ -30,7 +30,7 @@ QString blockText(const QTextBlock& block)
     return t;
 }
 
-void appendFrame(QString& out, const QTextFrame& frame, QChar paragraphEnd);
+void appendItems(QString& out, QTextFrame::iterator it, QChar separator, bool skipEmpty);
 
 // A table reads row by row: one line per row, its cells apart by tabs, the paragraphs
 // of a cell (and tables inside it) apart by blanks, so that no two words run together.
@@ -46,41 +46,32 @@ void appendTable(QString& out, const QTextTable& table, QChar rowEnd)
                 if (!firstCell)
                     out += QLatin1Char('\t');
                 firstCell = false;
-                QString inner;
-                for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                    QString part;
-                    if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
-                        appendTable(part, *t, QLatin1Char(' '));
-                    else if (it.currentFrame())
-                        appendFrame(part, *it.currentFrame(), QLatin1Char(' '));
-                    else
-                        part = blockText(it.currentBlock());
-                    if (part.isEmpty())
-                        continue;
-                    if (!inner.isEmpty())
-                        inner += QLatin1Char(' ');
-                    inner += part;
-                }
-                out += inner;
+                appendItems(out, cell.begin(), QLatin1Char(' '), true);
             }
             c = std::max(c + 1, cell.column() + cell.columnSpan());
         }
     }
 }
 
-void appendFrame(QString& out, const QTextFrame& frame, QChar paragraphEnd)
+// The paragraphs and frames from it on, apart by the separator; in a cell an empty
+// paragraph adds no blank.
+void appendItems(QString& out, QTextFrame::iterator it, QChar separator, bool skipEmpty)
 {
     bool first = true;
-    for (auto it = frame.begin(); !it.atEnd(); ++it) {
-        if (!first)
-            out += paragraphEnd;
-        first = false;
+    for (; !it.atEnd(); ++it) {
+        QString part;
         if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
-            appendTable(out, *t, paragraphEnd);
+            appendTable(part, *t, separator);
         else if (it.currentFrame())
-            appendFrame(out, *it.currentFrame(), paragraphEnd);
+            appendItems(part, it.currentFrame()->begin(), separator, false);
         else
-            out += blockText(it.currentBlock());
+            part = blockText(it.currentBlock());
+        if (skipEmpty && part.isEmpty())
+            continue;
+        if (!first)
+            out += separator;
+        first = false;
+        out += part;
     }
 }
 } // namespace
@@ -100,7 +91,7 @@ QString RichTextBox::text() const
         t = document()->toPlainText();
     } else {
         t.reserve(document()->characterCount());
-        appendFrame(t, *document()->rootFrame(), QLatin1Char('\n'));
+        appendItems(t, document()->rootFrame()->begin(), QLatin1Char('\n'), false);
     }
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
