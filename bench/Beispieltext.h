@@ -10,9 +10,9 @@
 
 inline std::unique_ptr<QTextDocument> beispieltext(int megabytes)
 {
-    static const char* const words[] = {"Karte", "Schwert", "Kelch", "Stab", "Münze", "Turm", "Stern",
-                                        "Mond", "Sonne", "Gericht", "Welt", "Narr", "Magier", "Liebe",
-                                        "Wagen", "Kraft", "Eremit", "Rad", "Zukunft", "Deutung"};
+    static const char* const words[] = {"Karte", "Schwert", "Kelch",   "Stab", "Münze",   "Turm",   "Stern",
+                                        "Mond",  "Sonne",   "Gericht", "Welt", "Narr",    "Magier", "Liebe",
+                                        "Wagen", "Kraft",   "Eremit",  "Rad",  "Zukunft", "Deutung"};
     const QColor colours[] = {Qt::black, QColor(0xa0, 0x20, 0x20), QColor(0x20, 0x40, 0xa0), QColor(0x30, 0x80, 0x30)};
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);

@@ -1,10 +1,10 @@
 // The other steps a user waits for: showing a card, choosing a pattern with its
 // legend, handing a template to the editor, and saving a reading and loading it back.
+#include "Beispieltext.h"
+#include "LaufendesProgramm.h"
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
-#include "Beispieltext.h"
-#include "LaufendesProgramm.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
@@ -69,9 +69,10 @@ void BM_SpeichernUndLaden(benchmark::State& state)
     m.fensterKartenlegen()->Com_editor_Click();
     Form_editor* editor = m.fensterEditor();
     RichTextBox* text = editor->editortext;
-    const QString datei = p.app.path(QStringLiteral("legungen/") + legung::dateiname_bilden(
-                                         legung::thema_bereinigen(QStringLiteral("Bitte Thema eingeben")),
-                                         p.app.seams.clock->time));
+    const QString datei =
+        p.app.path(QStringLiteral("legungen/")
+                   + legung::dateiname_bilden(legung::thema_bereinigen(QStringLiteral("Bitte Thema eingeben")),
+                                              p.app.seams.clock->time));
     for (auto _ : state) {
         Module1::legung_speichern(m.plattform(), m.anwendungsordner(), editor->thema->text(), text->textRTF());
         text->loadFile(datei);

@@ -1,8 +1,8 @@
 // The spread table's hot paths: a shuffle (all backs read anew, 78 new places),
 // turning a card (small face, then the viewer's image and text), and one step of
 // a drag (the outline moves and only its two rectangles are repainted).
-#include "app/MDIForm1.h"
 #include "LaufendesProgramm.h"
+#include "app/MDIForm1.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
@@ -79,8 +79,7 @@ void BM_Ziehschritt(benchmark::State& state)
     }
     t->removeEventFilter(&maler);
     QTest::mouseRelease(fenster, Qt::LeftButton, {}, t->mapTo(p.main, QPoint(150, 150)));
-    state.counters["px_pro_schritt"] =
-        benchmark::Counter(static_cast<double>(maler.flaeche) / std::max(1, i));
+    state.counters["px_pro_schritt"] = benchmark::Counter(static_cast<double>(maler.flaeche) / std::max(1, i));
     state.counters["tisch_px"] = benchmark::Counter(static_cast<double>(t->width()) * t->height());
 }
 BENCHMARK(BM_Ziehschritt)->Unit(benchmark::kMicrosecond);
@@ -89,7 +88,8 @@ BENCHMARK(BM_Ziehschritt)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

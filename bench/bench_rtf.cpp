@@ -1,8 +1,8 @@
 // Speed of the RTF reader and writer on documents of 1 MB and 10 MB (40,000 formatted runs
 // per MB), next to QTextDocument's own HTML import/export and unrtf on the same content.
+#include "Beispieltext.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
-#include "Beispieltext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Reads the assembled data folder through the program's own loading code, so
 // that a card text, legend, caption or template the program would show wrongly
 // (or not at all) fails here rather than in front of a user.
-#include "rtf/TextDecoding.h"
 #include "rtf/RtfReader.h"
+#include "rtf/TextDecoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,12 +90,8 @@ struct Pattern {
 // The seven patterns in button order: the caption file is numbered, legend and
 // template are named by the stem.
 const Pattern kPatterns[] = {
-    {1, "3karten", "3 Karten", 3},
-    {2, "beziehung", "Beziehung", 5},
-    {3, "absichten", "Absichten", 6},
-    {4, "blinderfleck", "Blinder Fleck", 4},
-    {5, "fegefeuer", "Fegefeuer", 4},
-    {6, "kleineskreuz", "Kleines Kreuz", 4},
+    {1, "3karten", "3 Karten", 3},           {2, "beziehung", "Beziehung", 5}, {3, "absichten", "Absichten", 6},
+    {4, "blinderfleck", "Blinder Fleck", 4}, {5, "fegefeuer", "Fegefeuer", 4}, {6, "kleineskreuz", "Kleines Kreuz", 4},
     {7, "pyramide", "Pyramide", 9},
 };
 
@@ -105,14 +101,12 @@ QStringList cardCaptions()
     QStringList c;
     const char* suits[] = {"Kelche", "Scheiben", "Schwerter", "Stäbe"};
     const char* pips[4][9] = {
-        {"Liebe", "Fülle", "Üppigkeit", "Enttäuschung", "Genuss", "Verderbnis", "Trägheit",
-         "Freude", "Sattheit"},
-        {"Wechsel", "Arbeit", "Macht", "Quälerei", "Erfolg", "Fehlschlag", "Umsicht", "Gewinn",
-         "Reichtum"},
-        {"Frieden", "Kummer", "Waffenruhe", "Niederlage", "Wissenschaft", "Vergeblichkeit",
-         "Einmischung", "Grausamkeit", "Untergang"},
-        {"Herrschaft", "Tugend", "Vollendung", "Streben", "Sieg", "Tapferkeit",
-         "Schnelligkeit", "Stärke", "Unterdrückung"},
+        {"Liebe", "Fülle", "Üppigkeit", "Enttäuschung", "Genuss", "Verderbnis", "Trägheit", "Freude", "Sattheit"},
+        {"Wechsel", "Arbeit", "Macht", "Quälerei", "Erfolg", "Fehlschlag", "Umsicht", "Gewinn", "Reichtum"},
+        {"Frieden", "Kummer", "Waffenruhe", "Niederlage", "Wissenschaft", "Vergeblichkeit", "Einmischung",
+         "Grausamkeit", "Untergang"},
+        {"Herrschaft", "Tugend", "Vollendung", "Streben", "Sieg", "Tapferkeit", "Schnelligkeit", "Stärke",
+         "Unterdrückung"},
     };
     for (int s = 0; s < 4; ++s) {
         const QString suit = QString::fromUtf8(suits[s]);
@@ -122,18 +116,15 @@ QStringList cardCaptions()
         for (const char* court : {"Prinzessin", "Königin", "Prinz", "Ritter"})
             c << QStringLiteral("%1 der %2").arg(QString::fromUtf8(court), suit);
     }
-    c << QStringLiteral("0. Der Narr") << QStringLiteral("1. Der Magier")
-      << QStringLiteral("2. Die Hohepriesterin") << QStringLiteral("3. Die Herrscherin")
+    c << QStringLiteral("0. Der Narr") << QStringLiteral("1. Der Magier") << QStringLiteral("2. Die Hohepriesterin")
+      << QStringLiteral("3. Die Herrscherin")
       << QStringLiteral("4.. Der Herrscher") // two full stops, as the menu has it
-      << QStringLiteral("5. Der Hierophant") << QStringLiteral("6. Die Liebenden")
-      << QStringLiteral("7. Der Wagen") << QStringLiteral("8. Ausgleichung")
-      << QStringLiteral("9. Der Eremit") << QStringLiteral("10. Glück")
-      << QStringLiteral("11. Kraft") << QStringLiteral("12. Der Gehängte")
-      << QStringLiteral("13. Tod") << QStringLiteral("14. Kunst")
-      << QStringLiteral("15. Der Teufel") << QStringLiteral("16. Der Turm")
-      << QStringLiteral("17. Der Stern") << QStringLiteral("18. Der Mond")
-      << QStringLiteral("19. Die Sonne") << QStringLiteral("20. Das Aeon")
-      << QStringLiteral("21. Das Universum");
+      << QStringLiteral("5. Der Hierophant") << QStringLiteral("6. Die Liebenden") << QStringLiteral("7. Der Wagen")
+      << QStringLiteral("8. Ausgleichung") << QStringLiteral("9. Der Eremit") << QStringLiteral("10. Glück")
+      << QStringLiteral("11. Kraft") << QStringLiteral("12. Der Gehängte") << QStringLiteral("13. Tod")
+      << QStringLiteral("14. Kunst") << QStringLiteral("15. Der Teufel") << QStringLiteral("16. Der Turm")
+      << QStringLiteral("17. Der Stern") << QStringLiteral("18. Der Mond") << QStringLiteral("19. Die Sonne")
+      << QStringLiteral("20. Das Aeon") << QStringLiteral("21. Das Universum");
     return c;
 }
 
@@ -195,8 +186,7 @@ static void addPatternRows()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("positions");
     for (const Pattern& p : kPatterns)
-        QTest::addRow("%s", p.stem) << QString::fromLatin1(p.stem) << QString::fromUtf8(p.name)
-                                    << p.positions;
+        QTest::addRow("%s", p.stem) << QString::fromLatin1(p.stem) << QString::fromUtf8(p.name) << p.positions;
 }
 
 void TstDatenordner::legend_data() { addPatternRows(); }
@@ -298,9 +288,9 @@ void TstDatenordner::patternCaption()
 void TstDatenordner::manual_data()
 {
     QTest::addColumn<QString>("term");
-    for (const char* term : {"LEGUNG LADEN", "LEGUNG SPEICHERN", "MISCHEN", "EDITOR",
-                             "KARTENTEXT EINFÜGEN", "THEMA EINFÜGEN", "DATUM + ZEIT", "DRUCKEN",
-                             "BEENDEN", "***Hier einfügen***", "legungen", "Bitte Thema eingeben"})
+    for (const char* term :
+         {"LEGUNG LADEN", "LEGUNG SPEICHERN", "MISCHEN", "EDITOR", "KARTENTEXT EINFÜGEN", "THEMA EINFÜGEN",
+          "DATUM + ZEIT", "DRUCKEN", "BEENDEN", "***Hier einfügen***", "legungen", "Bitte Thema eingeben"})
         QTest::newRow(term) << QString::fromUtf8(term);
 }
 

@@ -63,9 +63,8 @@ class TestDauerlauf : public QObject {
 private slots:
     void randomActions()
     {
-        const int anzahl = qEnvironmentVariableIsSet("VELMORA_DAUERLAUF")
-                               ? qEnvironmentVariableIntValue("VELMORA_DAUERLAUF")
-                               : 20000;
+        const int anzahl =
+            qEnvironmentVariableIsSet("VELMORA_DAUERLAUF") ? qEnvironmentVariableIntValue("VELMORA_DAUERLAUF") : 20000;
         TestApp app;
         MDIForm1& main = app.start();
         main.showNormal();
@@ -85,9 +84,10 @@ private slots:
             // Plan the answers of whatever dialog the action may open.
             app.seams.messages->answers = {wahl(2) ? ui::Answer::Yes : ui::Answer::No};
             const QStringList gespeichert = legungen.entryList({QStringLiteral("*.rtf")}, QDir::Files);
-            app.seams.files->answers = {wahl(3) == 0 || gespeichert.isEmpty()
-                                            ? std::optional<QString>()
-                                            : std::optional<QString>(legungen.filePath(gespeichert[wahl(gespeichert.size())]))};
+            app.seams.files->answers = {
+                wahl(3) == 0 || gespeichert.isEmpty()
+                    ? std::optional<QString>()
+                    : std::optional<QString>(legungen.filePath(gespeichert[wahl(gespeichert.size())]))};
             app.seams.printers->pdfFiles = {wahl(2) ? druck.filePath(QStringLiteral("d.pdf")) : QString()};
             app.seams.clock->time = app.seams.clock->time.addSecs(wahl(120));
 
@@ -134,8 +134,8 @@ private slots:
                 e->editortext->setSelLength(wahl(30));
                 if (wahl(4) == 0)
                     e->thema->setText(wahl(2) ? QStringLiteral("Beruf & Liebe?") : QString());
-                QPushButton* k[] = {e->Com_einfuegen, e->Com_thema, e->Com_datum, e->Com_speichern,
-                                    e->Com_laden, e->Command3};
+                QPushButton* k[] = {e->Com_einfuegen, e->Com_thema, e->Com_datum,
+                                    e->Com_speichern, e->Com_laden, e->Command3};
                 k[wahl(6)]->click();
                 break;
             }

@@ -4,10 +4,10 @@
 #include "app/Anwendung.h"
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
-#include "table/Form_kartenlegen.h"
-#include "ui/RichTextBox.h"
 #include "support/TestApp.h"
+#include "table/Form_kartenlegen.h"
 #include "ui/Platform.h"
+#include "ui/RichTextBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

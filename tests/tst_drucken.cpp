@@ -97,8 +97,7 @@ QStringList zustand(const RichTextBox* box)
                    .arg(b.blockFormat().rightMargin());
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            out << it.fragment().text() + QStringLiteral(" | ") + f.font().toString()
-                       + f.foreground().color().name();
+            out << it.fragment().text() + QStringLiteral(" | ") + f.font().toString() + f.foreground().color().name();
         }
     }
     out << QStringLiteral("sel %1 %2").arg(box->selStart()).arg(box->selLength());
@@ -113,10 +112,10 @@ Form_editor* oeffnen(MDIForm1& main)
 
 void reichenTextSchreiben(MDIForm1& main, Form_editor* e)
 {
-    e->editortext->setText(QStringLiteral(
-        "Tarotlegung: Der Turm\r\nPosition 1 – Vergangenheit: Ein plötzlicher Umbruch, der lange "
-        "vorbereitet war und nun alles Alte hinwegfegt, damit Neues wachsen kann; die Karte mahnt zur "
-        "Ehrlichkeit mit sich selbst.\r\nEnde"));
+    e->editortext->setText(
+        QStringLiteral("Tarotlegung: Der Turm\r\nPosition 1 – Vergangenheit: Ein plötzlicher Umbruch, der lange "
+                       "vorbereitet war und nun alles Alte hinwegfegt, damit Neues wachsen kann; die Karte mahnt zur "
+                       "Ehrlichkeit mit sich selbst.\r\nEnde"));
     Module1::editortext_formatieren(*main.fensterEditor()->editortext);
     QTextCursor c(e->editortext->document());
     c.setPosition(0);

@@ -61,8 +61,7 @@ QList<Zeichenformat> formate(QTextDocument* doc, int from, int to)
 bool imPraeset(QTextDocument* doc, int from, int to)
 {
     for (const Zeichenformat& z : formate(doc, from, to)) {
-        if (z.family != QLatin1String("Arial") || z.size != 12.0 || z.color != QColor(60, 60, 60) || z.bold
-            || z.italic)
+        if (z.family != QLatin1String("Arial") || z.size != 12.0 || z.color != QColor(60, 60, 60) || z.bold || z.italic)
             return false;
     }
     return true;
@@ -133,8 +132,8 @@ private slots:
         QCOMPARE(w->font().bold(), bold);
         QCOMPARE(w->toolTip(), tooltip);
         QCOMPARE(w->isEnabled(), true);
-        const QString shown = name == QLatin1String("editortext") ? e->editortext->text()
-                                                                   : w->property("text").toString();
+        const QString shown =
+            name == QLatin1String("editortext") ? e->editortext->text() : w->property("text").toString();
         QCOMPARE(shown, caption);
     }
 
@@ -210,25 +209,23 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("marked");
-        QTest::addColumn<QString>("theme");   // null: left as it is
+        QTest::addColumn<QString>("theme"); // null: left as it is
         QTest::addColumn<QDateTime>("clock");
-        QTest::addColumn<int>("card");        // shown in the viewer first; 0: the welcome text
+        QTest::addColumn<int>("card");         // shown in the viewer first; 0: the welcome text
         QTest::addColumn<QString>("expected"); // null: the viewer's text
         const QDateTime t0(QDate(2020, 1, 9), QTime(14, 5));
-        QTest::newRow("thema markiert, unverändert") << "Com_thema" << true << QString() << t0 << 0
-                                                      << " Bitte Thema eingeben";
-        QTest::newRow("thema am Caret, unverändert") << "Com_thema" << false << QString() << t0 << 0
-                                                      << " Bitte Thema eingeben";
+        QTest::newRow("thema markiert, unverändert")
+            << "Com_thema" << true << QString() << t0 << 0 << " Bitte Thema eingeben";
+        QTest::newRow("thema am Caret, unverändert")
+            << "Com_thema" << false << QString() << t0 << 0 << " Bitte Thema eingeben";
         QTest::newRow("thema leer") << "Com_thema" << true << "" << t0 << 0 << " ";
-        QTest::newRow("thema mit Zeichen") << "Com_thema" << false << "Beruf & Liebe?" << t0 << 0
-                                            << " Beruf & Liebe?";
+        QTest::newRow("thema mit Zeichen") << "Com_thema" << false << "Beruf & Liebe?" << t0 << 0 << " Beruf & Liebe?";
         QTest::newRow("datum markiert") << "Com_datum" << true << QString() << t0 << 0 << " 09.01.2020 - 14:05";
         QTest::newRow("datum einstellig, früh")
             << "Com_datum" << false << QString() << QDateTime(QDate(2021, 2, 3), QTime(9, 7, 59)) << 0
             << " 03.02.2021 - 09:07";
         QTest::newRow("datum Mitternacht") << "Com_datum" << true << QString()
-                                           << QDateTime(QDate(1999, 12, 31), QTime(0, 0)) << 0
-                                           << " 31.12.1999 - 00:00";
+                                           << QDateTime(QDate(1999, 12, 31), QTime(0, 0)) << 0 << " 31.12.1999 - 00:00";
         QTest::newRow("datum spät") << "Com_datum" << false << QString()
                                     << QDateTime(QDate(2024, 10, 15), QTime(23, 59)) << 0 << " 15.10.2024 - 23:59";
         QTest::newRow("willkommen markiert") << "Com_einfuegen" << true << QString() << t0 << 0 << QString();
@@ -399,8 +396,9 @@ private slots:
         TestApp app;
         // Every pattern's template names its pattern, so a wrong file shows.
         for (int n = 1; n <= 7; ++n)
-            app.writeFile(QStringLiteral("texte/vorlage-%1.txt").arg(QLatin1String(stamm[n])),
-                          ::fixture(fixture.toLatin1().constData()).replace("MUSTER", "Muster" + QByteArray::number(n)));
+            app.writeFile(
+                QStringLiteral("texte/vorlage-%1.txt").arg(QLatin1String(stamm[n])),
+                ::fixture(fixture.toLatin1().constData()).replace("MUSTER", "Muster" + QByteArray::number(n)));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
         tisch->Option[pattern]->click();

@@ -162,8 +162,8 @@ private slots:
             if (!a->isSeparator())
                 systemmenue << a->text();
         }
-        QCOMPARE(systemmenue, (QStringList{"Wieder&herstellen", "Ver&schieben", "&Größe", "M&inimieren",
-                                           "Ma&ximieren", "Im &Vordergrund bleiben", "Schl&ießen"}));
+        QCOMPARE(systemmenue, (QStringList{"Wieder&herstellen", "Ver&schieben", "&Größe", "M&inimieren", "Ma&ximieren",
+                                           "Im &Vordergrund bleiben", "Schl&ießen"}));
 
         QDialogButtonBox knoepfe(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close);
         QStringList texte;

@@ -64,7 +64,7 @@ int visiblyDifferentPixels(const QImage& a, const QImage& b)
         const QRgb* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
             const int d = qAbs(qRed(la[x]) - qRed(lb[x])) + qAbs(qGreen(la[x]) - qGreen(lb[x]))
-                        + qAbs(qBlue(la[x]) - qBlue(lb[x]));
+                          + qAbs(qBlue(la[x]) - qBlue(lb[x]));
             count += d > 96;
         }
     }
@@ -130,10 +130,10 @@ private slots:
         for (int i = 0; i < images.size(); ++i)
             for (int j = i + 1; j < images.size(); ++j) {
                 const int d = visiblyDifferentPixels(images[i], images[j]);
-                QVERIFY2(d >= minimum, qPrintable(QStringLiteral("%1 and %2 differ in only %3 pixels")
-                                                      .arg(QFileInfo(files[i]).fileName(),
-                                                           QFileInfo(files[j]).fileName())
-                                                      .arg(d)));
+                QVERIFY2(d >= minimum,
+                         qPrintable(QStringLiteral("%1 and %2 differ in only %3 pixels")
+                                        .arg(QFileInfo(files[i]).fileName(), QFileInfo(files[j]).fileName())
+                                        .arg(d)));
             }
     }
 

@@ -1,7 +1,7 @@
 // The spread table: window and deck, scatter and shuffle, the drag and the turn.
 #include "app/MDIForm1.h"
-#include "support/TestApp.h"
 #include "catalogue/Katalog.h"
+#include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
 #include "table/Legemuster.h"
@@ -289,7 +289,8 @@ private slots:
         for (int n = 1; n <= 78; ++n) {
             QVERIFY(tisch.zeigtRueckseite(n));
             QCOMPARE(t->Pic[n]->accessibleName(), QStringLiteral("Verdeckte Karte"));
-            QCOMPARE(tisch.ort(n), QPointF((t->breiteTwips() - 1099) * 0.25 + 100, (t->hoeheTwips() - 7099) * 0.25 + 100));
+            QCOMPARE(tisch.ort(n),
+                     QPointF((t->breiteTwips() - 1099) * 0.25 + 100, (t->hoeheTwips() - 7099) * 0.25 + 100));
         }
         QCOMPARE(t->Pic[20]->DragMode(), Modus::Manuell);
         QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
@@ -336,10 +337,10 @@ private slots:
 
     void dropDecidesByWhatLiesUnderThePointer_data()
     {
-        QTest::addColumn<QString>("ueber");  // what the release is over
-        QTest::addColumn<QPoint>("griff");   // where the card is grabbed, in the card
+        QTest::addColumn<QString>("ueber"); // what the release is over
+        QTest::addColumn<QPoint>("griff");  // where the card is grabbed, in the card
         QTest::addColumn<bool>("bewegt");
-        QTest::addColumn<int>("manuell");    // the card in manual mode afterwards, 0: none
+        QTest::addColumn<int>("manuell"); // the card in manual mode afterwards, 0: none
 
         // The pattern drawn with the scripted 0.5 is 4: pos1, pos2, pos6, pos7 shown.
         QTest::newRow("free table, grabbed at the centre") << "tisch" << QPoint(25, 39) << true << 0;
@@ -428,7 +429,8 @@ private slots:
             QCOMPARE(t->Pic[n]->accessibleName(), katalog::beschriftung(n));
             QCOMPARE(tisch.ort(n), QPointF(3000, 2000));
             QCOMPARE(t->Pic[n]->DragMode(), Modus::Automatisch);
-            QVERIFY(bild(viewer->Picture_karte->picture()) == bild(tisch.pfad(QStringLiteral("karten/karte%1.gif").arg(n))));
+            QVERIFY(bild(viewer->Picture_karte->picture())
+                    == bild(tisch.pfad(QStringLiteral("karten/karte%1.gif").arg(n))));
             t->Pic[n]->moveTwips(11500, 100);
             // No other card changed: those before are face up, those after still face down.
             for (int k : {1, n - 1, n + 1, 78})

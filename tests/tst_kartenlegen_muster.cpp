@@ -84,8 +84,8 @@ private slots:
         QStringList staemme;
         for (int n = 1; n <= 7; ++n)
             staemme << legemuster::dateistamm(n);
-        QCOMPARE(staemme, (QStringList{"3karten", "beziehung", "absichten", "blinderfleck", "fegefeuer",
-                                       "kleineskreuz", "pyramide"}));
+        QCOMPARE(staemme, (QStringList{"3karten", "beziehung", "absichten", "blinderfleck", "fegefeuer", "kleineskreuz",
+                                       "pyramide"}));
         QCOMPARE(legemuster::legendendatei(1), QStringLiteral("\\texte\\leg-3karten.txt"));
         QCOMPARE(legemuster::beschriftungsdatei(7), QStringLiteral("\\texte\\opt-7.txt"));
         QCOMPARE(legemuster::dateistamm(0), QString());
@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<QStringList>("erwartet");
         QTest::newRow("file 1") << 1 << QStringList{"opt1", "opt2", "opt3", "opt4", "opt5", "opt6", "opt7"};
         QTest::newRow("file 3") << 3 << QStringList{"Muster 1", "Muster 2", "opt3", "opt4", "opt5", "opt6", "opt7"};
-        QTest::newRow("file 7") << 7 << QStringList{"Muster 1", "Muster 2", "Muster 3", "Muster 4", "Muster 5", "Muster 6", "opt7"};
+        QTest::newRow("file 7") << 7 << QStringList{"Muster 1", "Muster 2", "Muster 3", "Muster 4",
+                                                    "Muster 5", "Muster 6", "opt7"};
     }
     void aMissingCaptionFileStopsTheCaptionsWithOneMessage()
     {
@@ -268,7 +269,8 @@ private slots:
         QFETCH(QStringList, erwartet);
         Tisch tisch(0.99, [&](TestApp& app) {
             for (int n = 1; n <= 7; ++n)
-                app.writeFile(QStringLiteral("texte/opt-%1.txt").arg(n), "alt\r\nMuster " + QByteArray::number(n) + "\r\n");
+                app.writeFile(QStringLiteral("texte/opt-%1.txt").arg(n),
+                              "alt\r\nMuster " + QByteArray::number(n) + "\r\n");
             app.removeFile(QStringLiteral("texte/opt-%1.txt").arg(fehlt));
         });
         QCOMPARE(tisch.beschriftungen(), erwartet);

@@ -490,7 +490,8 @@ private slots:
             for (QWidget* w : fenster->findChildren<QWidget*>()) {
                 if (w->focusPolicy() == Qt::NoFocus || w->isHidden())
                     continue;
-                QVERIFY2(!name(w).trimmed().isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
+                QVERIFY2(!name(w).trimmed().isEmpty(),
+                         qPrintable(w->objectName() + " " + w->metaObject()->className()));
             }
         }
     }

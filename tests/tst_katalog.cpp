@@ -21,24 +21,84 @@ namespace {
 // Written out by hand from the deck's tables, not derived from the catalogue code.
 const char* const kErwartet[79] = {
     nullptr,
-    "As der Kelche", "2 Kelche (Liebe)", "3 Kelche (Fülle)", "4 Kelche (Üppigkeit)", "5 Kelche (Enttäuschung)",
-    "6 Kelche (Genuss)", "7 Kelche (Verderbnis)", "8 Kelche (Trägheit)", "9 Kelche (Freude)",
-    "10 Kelche (Sattheit)", "Prinzessin der Kelche", "Königin der Kelche", "Prinz der Kelche", "Ritter der Kelche",
-    "As der Scheiben", "2 Scheiben (Wechsel)", "3 Scheiben (Arbeit)", "4 Scheiben (Macht)",
-    "5 Scheiben (Quälerei)", "6 Scheiben (Erfolg)", "7 Scheiben (Fehlschlag)", "8 Scheiben (Umsicht)",
-    "9 Scheiben (Gewinn)", "10 Scheiben (Reichtum)", "Prinzessin der Scheiben", "Königin der Scheiben",
-    "Prinz der Scheiben", "Ritter der Scheiben",
-    "As der Schwerter", "2 Schwerter (Frieden)", "3 Schwerter (Kummer)", "4 Schwerter (Waffenruhe)",
-    "5 Schwerter (Niederlage)", "6 Schwerter (Wissenschaft)", "7 Schwerter (Vergeblichkeit)",
-    "8 Schwerter (Einmischung)", "9 Schwerter (Grausamkeit)", "10 Schwerter (Untergang)",
-    "Prinzessin der Schwerter", "Königin der Schwerter", "Prinz der Schwerter", "Ritter der Schwerter",
-    "As der Stäbe", "2 Stäbe (Herrschaft)", "3 Stäbe (Tugend)", "4 Stäbe (Vollendung)", "5 Stäbe (Streben)",
-    "6 Stäbe (Sieg)", "7 Stäbe (Tapferkeit)", "8 Stäbe (Schnelligkeit)", "9 Stäbe (Stärke)",
-    "10 Stäbe (Unterdrückung)", "Prinzessin der Stäbe", "Königin der Stäbe", "Prinz der Stäbe", "Ritter der Stäbe",
-    "0. Der Narr", "1. Der Magier", "2. Die Hohepriesterin", "3. Die Herrscherin", "4.. Der Herrscher",
-    "5. Der Hierophant", "6. Die Liebenden", "7. Der Wagen", "8. Ausgleichung", "9. Der Eremit", "10. Glück",
-    "11. Kraft", "12. Der Gehängte", "13. Tod", "14. Kunst", "15. Der Teufel", "16. Der Turm", "17. Der Stern",
-    "18. Der Mond", "19. Die Sonne", "20. Das Aeon", "21. Das Universum",
+    "As der Kelche",
+    "2 Kelche (Liebe)",
+    "3 Kelche (Fülle)",
+    "4 Kelche (Üppigkeit)",
+    "5 Kelche (Enttäuschung)",
+    "6 Kelche (Genuss)",
+    "7 Kelche (Verderbnis)",
+    "8 Kelche (Trägheit)",
+    "9 Kelche (Freude)",
+    "10 Kelche (Sattheit)",
+    "Prinzessin der Kelche",
+    "Königin der Kelche",
+    "Prinz der Kelche",
+    "Ritter der Kelche",
+    "As der Scheiben",
+    "2 Scheiben (Wechsel)",
+    "3 Scheiben (Arbeit)",
+    "4 Scheiben (Macht)",
+    "5 Scheiben (Quälerei)",
+    "6 Scheiben (Erfolg)",
+    "7 Scheiben (Fehlschlag)",
+    "8 Scheiben (Umsicht)",
+    "9 Scheiben (Gewinn)",
+    "10 Scheiben (Reichtum)",
+    "Prinzessin der Scheiben",
+    "Königin der Scheiben",
+    "Prinz der Scheiben",
+    "Ritter der Scheiben",
+    "As der Schwerter",
+    "2 Schwerter (Frieden)",
+    "3 Schwerter (Kummer)",
+    "4 Schwerter (Waffenruhe)",
+    "5 Schwerter (Niederlage)",
+    "6 Schwerter (Wissenschaft)",
+    "7 Schwerter (Vergeblichkeit)",
+    "8 Schwerter (Einmischung)",
+    "9 Schwerter (Grausamkeit)",
+    "10 Schwerter (Untergang)",
+    "Prinzessin der Schwerter",
+    "Königin der Schwerter",
+    "Prinz der Schwerter",
+    "Ritter der Schwerter",
+    "As der Stäbe",
+    "2 Stäbe (Herrschaft)",
+    "3 Stäbe (Tugend)",
+    "4 Stäbe (Vollendung)",
+    "5 Stäbe (Streben)",
+    "6 Stäbe (Sieg)",
+    "7 Stäbe (Tapferkeit)",
+    "8 Stäbe (Schnelligkeit)",
+    "9 Stäbe (Stärke)",
+    "10 Stäbe (Unterdrückung)",
+    "Prinzessin der Stäbe",
+    "Königin der Stäbe",
+    "Prinz der Stäbe",
+    "Ritter der Stäbe",
+    "0. Der Narr",
+    "1. Der Magier",
+    "2. Die Hohepriesterin",
+    "3. Die Herrscherin",
+    "4.. Der Herrscher",
+    "5. Der Hierophant",
+    "6. Die Liebenden",
+    "7. Der Wagen",
+    "8. Ausgleichung",
+    "9. Der Eremit",
+    "10. Glück",
+    "11. Kraft",
+    "12. Der Gehängte",
+    "13. Tod",
+    "14. Kunst",
+    "15. Der Teufel",
+    "16. Der Turm",
+    "17. Der Stern",
+    "18. Der Mond",
+    "19. Die Sonne",
+    "20. Das Aeon",
+    "21. Das Universum",
 };
 
 QByteArray pngBytes(QSize size, QColor color)
@@ -98,9 +158,15 @@ private slots:
         QTest::addColumn<QString>("gross");
         QTest::addColumn<QString>("klein");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1") << 1 << "\\karten\\karte1.gif" << "\\kartens\\karte1.gif" << "\\texte\\text1.txt";
-        QTest::newRow("10") << 10 << "\\karten\\karte10.gif" << "\\kartens\\karte10.gif" << "\\texte\\text10.txt";
-        QTest::newRow("78") << 78 << "\\karten\\karte78.gif" << "\\kartens\\karte78.gif" << "\\texte\\text78.txt";
+        QTest::newRow("1") << 1 << "\\karten\\karte1.gif"
+                           << "\\kartens\\karte1.gif"
+                           << "\\texte\\text1.txt";
+        QTest::newRow("10") << 10 << "\\karten\\karte10.gif"
+                            << "\\kartens\\karte10.gif"
+                            << "\\texte\\text10.txt";
+        QTest::newRow("78") << 78 << "\\karten\\karte78.gif"
+                            << "\\kartens\\karte78.gif"
+                            << "\\texte\\text78.txt";
     }
 
     void resourcePaths()
@@ -199,7 +265,8 @@ private slots:
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QVERIFY2(m.text.contains(broken.section('/', 1)), qPrintable(m.text));
-        QVERIFY(m.text.contains(QStringLiteral("nicht gefunden")) || m.text.contains(QStringLiteral("Ungültiges Bild")));
+        QVERIFY(m.text.contains(QStringLiteral("nicht gefunden"))
+                || m.text.contains(QStringLiteral("Ungültiges Bild")));
         // The program goes on: the next card shows normally.
         main.karte[8]->trigger();
         QVERIFY(v->RTB_karte->text().contains(QStringLiteral("8 Kelche")));

@@ -3,9 +3,9 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
+#include "rtf/RtfReader.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
-#include "rtf/RtfReader.h"
 #include "ui/RichTextBox.h"
 
 #include <QDir>
@@ -139,27 +139,39 @@ private slots:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("sanitised");
-        QTest::newRow("leer") << "" << "";
-        QTest::newRow("unverändert") << "Bitte Thema eingeben" << "Bitte Thema eingeben";
-        QTest::newRow("Beispiel") << "Beruf & Liebe?" << "Beruf   Liebe ";
-        QTest::newRow("nur die neun") << "?!&%§/()*" << "         ";
-        QTest::newRow("wiederholt") << "Ja!!! Nein!" << "Ja    Nein ";
-        QTest::newRow("Buchstaben") << "Äpfel, Öl, Übermut, Straße" << "Äpfel, Öl, Übermut, Straße";
-        QTest::newRow("Backslash und Doppelpunkt") << "a\\b: \"c\"" << "a\\b: \"c\"";
-        QTest::newRow("Blanks am Rand") << "  Rand  " << "  Rand  ";
-        QTest::newRow("nach oben") << "../x" << ".. x";
-        QTest::newRow("tief") << "../../../etc/passwd" << ".. .. .. etc passwd";
+        QTest::newRow("leer") << ""
+                              << "";
+        QTest::newRow("unverändert") << "Bitte Thema eingeben"
+                                     << "Bitte Thema eingeben";
+        QTest::newRow("Beispiel") << "Beruf & Liebe?"
+                                  << "Beruf   Liebe ";
+        QTest::newRow("nur die neun") << "?!&%§/()*"
+                                      << "         ";
+        QTest::newRow("wiederholt") << "Ja!!! Nein!"
+                                    << "Ja    Nein ";
+        QTest::newRow("Buchstaben") << "Äpfel, Öl, Übermut, Straße"
+                                    << "Äpfel, Öl, Übermut, Straße";
+        QTest::newRow("Backslash und Doppelpunkt") << "a\\b: \"c\""
+                                                   << "a\\b: \"c\"";
+        QTest::newRow("Blanks am Rand") << "  Rand  "
+                                        << "  Rand  ";
+        QTest::newRow("nach oben") << "../x"
+                                   << ".. x";
+        QTest::newRow("tief") << "../../../etc/passwd"
+                              << ".. .. .. etc passwd";
         // Pasted into the theme field: a NUL would cut the name short, a line break
         // would give a name no dialog shows.
         QTest::newRow("NUL") << QString::fromUtf16(u"Liebe\0Glück", 11) << "Liebe Glück";
-        QTest::newRow("Tab und Umbrüche") << "a\tb\nc\r\nd" << "a b c  d";
+        QTest::newRow("Tab und Umbrüche") << "a\tb\nc\r\nd"
+                                          << "a b c  d";
         QTest::newRow("alle Steuerzeichen") << [] {
             QString alle;
             for (char16_t c = 0; c < 0x20; ++c)
                 alle += QChar(c);
             return alle;
         }() << QString(32, QLatin1Char(' '));
-        QTest::newRow("Grenze") << "\x1f \x7f~" << "  \x7f~";
+        QTest::newRow("Grenze") << "\x1f \x7f~"
+                                << "  \x7f~";
     }
 
     void savesUnderANameFromThemeAndMinute()
@@ -263,15 +275,15 @@ private slots:
                            QStringLiteral("--outdir"), profil.path(),
                            app.path(QStringLiteral("legungen/legung_Austausch_09.01.2020 - 14:05.rtf"))});
         QVERIFY(lo.waitForFinished(180000));
-        const QString html = QString::fromUtf8(
-            lesen(profil.filePath(QStringLiteral("legung_Austausch_09.01.2020 - 14:05.html"))));
+        const QString html =
+            QString::fromUtf8(lesen(profil.filePath(QStringLiteral("legung_Austausch_09.01.2020 - 14:05.html"))));
         QVERIFY2(!html.isEmpty(), lo.readAllStandardError().constData());
         const QString ohneMarken = QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified();
         QVERIFY2(ohneMarken.contains(QStringLiteral("Der Turm – plötzlich Groß und klein: 5 € Mitte Ende")),
                  qPrintable(ohneMarken));
         for (const char* muster : {"<b>Der Turm</b>", "<i>(<span[^>]*>)*plötzlich", "<u>(<span[^>]*>)*Groß",
-                                   "color=\"#c80000\"", "font-size: 18pt[^>]*>(<span[^>]*>)*und",
-                                   "color=\"#3c3c3c\"", "font-size: 12pt", "face=\"Arial", "align=\"center\""})
+                                   "color=\"#c80000\"", "font-size: 18pt[^>]*>(<span[^>]*>)*und", "color=\"#3c3c3c\"",
+                                   "font-size: 12pt", "face=\"Arial", "align=\"center\""})
             QVERIFY2(html.contains(QRegularExpression(QString::fromUtf8(muster))), muster);
     }
 
@@ -421,17 +433,24 @@ private slots:
 
     void loadFailureKeepsTheEditor_data()
     {
-        QTest::addColumn<QString>("file");     // fixture copied into legungen; empty: none
-        QTest::addColumn<QString>("chosen");   // relative to the application folder
+        QTest::addColumn<QString>("file");   // fixture copied into legungen; empty: none
+        QTest::addColumn<QString>("chosen"); // relative to the application folder
         QTest::addColumn<QString>("description");
-        QTest::newRow("Klartext") << "klartext-legung.rtf" << "legungen/legung_klartext.rtf"
+        QTest::newRow("Klartext") << "klartext-legung.rtf"
+                                  << "legungen/legung_klartext.rtf"
                                   << "Ungültiges Dateiformat (keine RTF-Datei)";
-        QTest::newRow("kaputtes RTF") << "binaer.rtf" << "legungen/legung_binaer.rtf"
+        QTest::newRow("kaputtes RTF") << "binaer.rtf"
+                                      << "legungen/legung_binaer.rtf"
                                       << "Ungültiges Dateiformat";
-        QTest::newRow("fehlt") << "" << "legungen/legung_weg.rtf" << "Datei nicht gefunden";
-        QTest::newRow("Ordner") << "" << "legungen" << "Fehler beim Zugriff auf Pfad/Datei";
+        QTest::newRow("fehlt") << ""
+                               << "legungen/legung_weg.rtf"
+                               << "Datei nicht gefunden";
+        QTest::newRow("Ordner") << ""
+                                << "legungen"
+                                << "Fehler beim Zugriff auf Pfad/Datei";
         // The same limit and words as the rich-text box's own loading.
-        QTest::newRow("zu groß") << "<33 MB>" << "legungen/legung_riesig.rtf"
+        QTest::newRow("zu groß") << "<33 MB>"
+                                 << "legungen/legung_riesig.rtf"
                                  << "Die Datei ist zu groß (mehr als 32 MB)";
     }
 
@@ -470,7 +489,8 @@ private slots:
     void readingWithTableFromLibreOffice()
     {
         TestApp app;
-        app.writeFile(QStringLiteral("legungen/legung_lo.rtf"), readFixture(QStringLiteral("rtf/libreoffice-tabelle.rtf")));
+        app.writeFile(QStringLiteral("legungen/legung_lo.rtf"),
+                      readFixture(QStringLiteral("rtf/libreoffice-tabelle.rtf")));
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_lo.rtf")));
@@ -496,7 +516,8 @@ private slots:
     void readingWithByteOrderMarkLoadsAsRichText()
     {
         TestApp app;
-        app.writeFile(QStringLiteral("legungen/legung_bom.rtf"), "\xEF\xBB\xBF{\\rtf1\\ansi {\\b Der Stern} leuchtet\\par}");
+        app.writeFile(QStringLiteral("legungen/legung_bom.rtf"),
+                      "\xEF\xBB\xBF{\\rtf1\\ansi {\\b Der Stern} leuchtet\\par}");
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_bom.rtf")));

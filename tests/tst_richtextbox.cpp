@@ -1,8 +1,8 @@
 // The rich-text box and the four presets: what the windows rely on.
 #include "catalogue/Praesets.h"
+#include "rtf/TextDecoding.h"
 #include "ui/AppError.h"
 #include "ui/RichTextBox.h"
-#include "rtf/TextDecoding.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,11 +61,12 @@ private slots:
     void plainTextOfATable()
     {
         RichTextBox box;
-        box.setTextRTF("{\\rtf1 Vor\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
-                       "\\pard\\intbl Eins\\cell Zwei\\par zwei\\cell Drei\\cell\\row"
-                       "\\trowd\\cellx2000\\cellx3000\\pard\\intbl Breit\\par"
-                       "\\pard\\intbl\\itap2 A\\nestcell B\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
-                       "{\\nonesttables\\par}\\pard\\intbl\\cell Vier\\cell\\row\\pard Nach\\par}");
+        box.setTextRTF(
+            "{\\rtf1 Vor\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
+            "\\pard\\intbl Eins\\cell Zwei\\par zwei\\cell Drei\\cell\\row"
+            "\\trowd\\cellx2000\\cellx3000\\pard\\intbl Breit\\par"
+            "\\pard\\intbl\\itap2 A\\nestcell B\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
+            "{\\nonesttables\\par}\\pard\\intbl\\cell Vier\\cell\\row\\pard Nach\\par}");
         QCOMPARE(box.text(), QStringLiteral("Vor\r\nEins\tZwei zwei\tDrei\r\nBreit A\tB\tVier\r\nNach"));
     }
 
@@ -83,8 +84,7 @@ private slots:
             QVERIFY(!f.fontItalic());
             QVERIFY(!f.hasProperty(QTextFormat::ForegroundBrush));
         }
-        QCOMPARE(box.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
-                 Qt::AlignLeft);
+        QCOMPARE(box.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     }
 
     void loadFile_data()
@@ -92,11 +92,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("rtf keeps its formatting") << fixtureRtf() << QStringLiteral("Fett und normal\nkursiv unter")
-                                                  << true;
+        QTest::newRow("rtf keeps its formatting")
+            << fixtureRtf() << QStringLiteral("Fett und normal\nkursiv unter") << true;
         QTest::newRow("utf-8 plain text") << QByteArray("Grüße\r\nÄrger") << QStringLiteral("Grüße\nÄrger") << false;
-        QTest::newRow("windows-1252 plain text")
-            << QByteArray("Gr\xfc\xdf" "e \x80 \x84zitat\x93") << QStringLiteral("Grüße € „zitat“") << false;
+        QTest::newRow("windows-1252 plain text") << QByteArray("Gr\xfc\xdf"
+                                                               "e \x80 \x84zitat\x93")
+                                                 << QStringLiteral("Grüße € „zitat“") << false;
         QTest::newRow("blank before the rtf header is plain")
             << QByteArray(" {\\rtf1 x}") << QStringLiteral(" {\\rtf1 x}") << false;
         QTest::newRow("empty file") << QByteArray() << QString() << false;
@@ -176,8 +177,8 @@ private slots:
         box.setTextRTF(fixtureRtf());
         praeset_anwenden(box, *p[which]);
 
-        for (const QString& word : {QStringLiteral("Fett"), QStringLiteral("normal"), QStringLiteral("kursiv"),
-                                    QStringLiteral("unter")}) {
+        for (const QString& word :
+             {QStringLiteral("Fett"), QStringLiteral("normal"), QStringLiteral("kursiv"), QStringLiteral("unter")}) {
             const QTextCharFormat f = formatAt(box.document(), indexOf(box, word));
             QCOMPARE(f.font().family(), font);
             QCOMPARE(f.fontPointSize(), size);
@@ -187,8 +188,7 @@ private slots:
         QCOMPARE(formatAt(box.document(), indexOf(box, QStringLiteral("Fett"))).fontWeight(), int(QFont::Bold));
         QVERIFY(formatAt(box.document(), indexOf(box, QStringLiteral("kursiv"))).fontItalic());
         QVERIFY(formatAt(box.document(), indexOf(box, QStringLiteral("unter"))).fontUnderline());
-        QCOMPARE(box.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
-                 Qt::AlignHCenter);
+        QCOMPARE(box.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
             QCOMPARE(b.blockFormat().leftMargin(), indentPx);
             QCOMPARE(b.blockFormat().rightMargin(), indentPx);
@@ -267,7 +267,9 @@ private slots:
     void textDecoding()
     {
         QCOMPARE(rtf::decodeWindows1252("\x80\x8a\x9f\xe4\xff"), QStringLiteral("€ŠŸäÿ"));
-        QCOMPARE(rtf::decodePlainText("\xef\xbb\xbf" "abc"), QStringLiteral("abc"));
+        QCOMPARE(rtf::decodePlainText("\xef\xbb\xbf"
+                                      "abc"),
+                 QStringLiteral("abc"));
         QCOMPARE(rtf::decodePlainText("\xc3\xa4"), QStringLiteral("ä"));
         QCOMPARE(rtf::decodePlainText("\xc3"), QStringLiteral("Ã"));
     }

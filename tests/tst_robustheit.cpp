@@ -60,14 +60,14 @@ private slots:
         const QStringList texte = {"texte/text1.txt", "texte/anleitung.rtf", "texte/leg-3karten.txt",
                                    "texte/vorlage-3karten.txt", "texte/opt-1.txt"};
         const std::pair<Schaden, const char*> bildSchaeden[] = {{Schaden::Fehlt, "fehlt"},
-                                                               {Schaden::Abgeschnitten, "abgeschnitten"},
-                                                               {Schaden::Binaer, "binär"},
-                                                               {Schaden::Leer, "leer"}};
+                                                                {Schaden::Abgeschnitten, "abgeschnitten"},
+                                                                {Schaden::Binaer, "binär"},
+                                                                {Schaden::Leer, "leer"}};
         const std::pair<Schaden, const char*> textSchaeden[] = {{Schaden::Fehlt, "fehlt"},
-                                                               {Schaden::Binaer, "binär"},
-                                                               {Schaden::Leer, "leer"},
-                                                               {Schaden::Riesig, "50 MB"},
-                                                               {Schaden::TiefVerschachtelt, "100000 Gruppen"}};
+                                                                {Schaden::Binaer, "binär"},
+                                                                {Schaden::Leer, "leer"},
+                                                                {Schaden::Riesig, "50 MB"},
+                                                                {Schaden::TiefVerschachtelt, "100000 Gruppen"}};
         for (const QString& d : bilder)
             for (auto [s, name] : bildSchaeden)
                 QTest::newRow(qPrintable(d + ' ' + name)) << d << int(s);

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -17,17 +20,11 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
 
-QString fixture(const QString& name)
-{
-    return QStringLiteral(VELMORA_FIXTURES "/rtf/") + name;
-}
+QString fixture(const QString& name) { return QStringLiteral(VELMORA_FIXTURES "/rtf/") + name; }
 
 QByteArray readFile(const QString& path)
 {
@@ -55,10 +52,7 @@ QStringList blockTexts(const QTextDocument& doc)
 
 // The text as it is stored: unlike toPlainText() it keeps line breaks (U+2028) and
 // no-break spaces apart from paragraph ends and blanks.
-QString rawText(const QTextDocument& doc)
-{
-    return blockTexts(doc).join(u'\n');
-}
+QString rawText(const QTextDocument& doc) { return blockTexts(doc).join(u'\n'); }
 
 // Reads bytes that must load, failing the test otherwise.
 void mustRead(const QByteArray& rtfBytes, QTextDocument& doc)
@@ -128,9 +122,10 @@ QString convertWithLibreOffice(const QString& file, const QString& format, const
     if (soffice.isEmpty())
         return {};
     QProcess lo;
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(outDir + QStringLiteral("/profil")).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
-                       QStringLiteral("--outdir"), outDir, file});
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=")
+                           + QUrl::fromLocalFile(outDir + QStringLiteral("/profil")).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
+                       outDir, file});
     if (!lo.waitForFinished(180000))
         return {};
     const QString base = QFileInfo(file).completeBaseName();
@@ -327,8 +322,7 @@ void TstRtf::roundTripText_data()
     QTest::newRow("rtf syntax characters") << QStringLiteral("{\\rtf1 \\par} ; \\'41 \\u65?");
     QTest::newRow("tab") << QStringLiteral("Spalte\tSpalte");
     QTest::newRow("line break") << QStringLiteral("Zeile 1") + QChar::LineSeparator + QStringLiteral("Zeile 2");
-    QTest::newRow("special spaces and hyphens")
-        << QStringLiteral("a\u00A0b\u00ADc\u2011d\u2003e");
+    QTest::newRow("special spaces and hyphens") << QStringLiteral("a\u00A0b\u00ADc\u2011d\u2003e");
     QTest::newRow("leading and double blanks") << QStringLiteral("  zwei  Leerzeichen ");
     QTest::newRow("question marks after unicode") << QStringLiteral("Ω? Ω?? 1");
 }
@@ -347,12 +341,12 @@ void TstRtf::roundTripText()
 void TstRtf::roundTripParagraphCount_data()
 {
     QTest::addColumn<QStringList>("paragraphs");
-    QTest::newRow("one") << QStringList {"A"};
-    QTest::newRow("three") << QStringList {"A", "B", "C"};
-    QTest::newRow("empty last") << QStringList {"A", ""};
-    QTest::newRow("empty first") << QStringList {"", "A"};
-    QTest::newRow("empty middle") << QStringList {"A", "", "", "B"};
-    QTest::newRow("only empty ones") << QStringList {"", "", ""};
+    QTest::newRow("one") << QStringList{"A"};
+    QTest::newRow("three") << QStringList{"A", "B", "C"};
+    QTest::newRow("empty last") << QStringList{"A", ""};
+    QTest::newRow("empty first") << QStringList{"", "A"};
+    QTest::newRow("empty middle") << QStringList{"A", "", "", "B"};
+    QTest::newRow("only empty ones") << QStringList{"", "", ""};
 }
 
 void TstRtf::roundTripParagraphCount()
@@ -452,8 +446,7 @@ void TstRtf::roundTripThroughFileAndTextEdit()
     view.setDocument(doc);
     doc->setParent(&view);
     QCOMPARE(view.toPlainText(), editor.toPlainText());
-    QCOMPARE(view.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
-             Qt::AlignHCenter);
+    QCOMPARE(view.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(formatAt(*view.document(), 0).fontWeight(), int(QFont::Bold));
     QVERIFY(formatAt(*view.document(), 18).fontItalic());
     QCOMPARE(formatAt(*view.document(), 27).foreground().color(), QColor(0xaa, 0x55, 0x00));
@@ -512,20 +505,20 @@ void TstRtf::readText_data()
     QTest::newRow("unknown starred group skipped") << QByteArray("{\\rtf1 A{\\*\\foo X{Y}}B}") << "AB";
     QTest::newRow("known destinations skipped")
         << QByteArray("{\\rtf1{\\info{\\title T}}{\\header H}{\\*\\bkmkstart m}A}") << "A";
-    QTest::newRow("bin skipped in skipped group")
-        << QByteArray("{\\rtf1 A{\\*\\foo\\bin3 }}}}B}") << "AB";
+    QTest::newRow("bin skipped in skipped group") << QByteArray("{\\rtf1 A{\\*\\foo\\bin3 }}}}B}") << "AB";
     QTest::newRow("bin skipped in text") << QByteArray("{\\rtf1 A\\bin2 xyB}") << "AB";
-    QTest::newRow("control symbols")
-        << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\-\\_}") << "{}\\\u00A0\u00AD\u2011";
-    QTest::newRow("named characters")
-        << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab x}")
-        << "\u2014\u2013\u2022\u2018\u2019\u201C\u201D\tx";
+    QTest::newRow("control symbols") << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\-\\_}") << "{}\\\u00A0\u00AD\u2011";
+    QTest::newRow("named characters") << QByteArray(
+        "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab x}")
+                                      << "\u2014\u2013\u2022\u2018\u2019\u201C\u201D\tx";
     QTest::newRow("hex in ansi") << QByteArray("{\\rtf1\\ansi \\'e4\\'80\\'9f}") << "ä€Ÿ";
     QTest::newRow("ansicpg 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}") << "Пр";
     QTest::newRow("mac") << QByteArray("{\\rtf1\\mac \\'8a\\'a5}") << "ä•";
     QTest::newRow("pc") << QByteArray("{\\rtf1\\pc \\'84\\'db}") << "ä█";
     QTest::newRow("pca") << QByteArray("{\\rtf1\\pca \\'84\\'d5}") << "äı";
-    QTest::newRow("8-bit bytes in text") << QByteArray("{\\rtf1\\ansi Gr\xfc\xdf" "e}") << "Grüße";
+    QTest::newRow("8-bit bytes in text") << QByteArray("{\\rtf1\\ansi Gr\xfc\xdf"
+                                                       "e}")
+                                         << "Grüße";
     // The font's charset wins over the document's code page.
     const auto withFont = [](int charset, const char* body) {
         return QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset")
@@ -533,7 +526,8 @@ void TstRtf::readText_data()
     };
     QTest::newRow("fcharset 0") << withFont(0, "\\'e4") << "ä";
     QTest::newRow("fcharset 1 uses the document's") << withFont(1, "\\'e4") << "ä";
-    QTest::newRow("fcharset 2 Symbol") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'61\\'b7}") << "α•";
+    QTest::newRow("fcharset 2 Symbol") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'61\\'b7}")
+                                       << "α•";
     QTest::newRow("fcharset 2 other symbol font") << withFont(2, "\\'4a") << "\uF04A";
     QTest::newRow("fcharset 77") << withFont(77, "\\'8a") << "ä";
     QTest::newRow("fcharset 128") << withFont(128, "\\'82\\'a0\\'b1") << "あｱ";
@@ -565,14 +559,15 @@ void TstRtf::readText_data()
     QTest::newRow("upr shows the unicode part")
         << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{\\u915?amma}}}}") << "Γamma";
     QTest::newRow("hidden text not shown") << QByteArray("{\\rtf1 a{\\v versteckt}b\\v c\\v0 d}") << "abd";
-    QTest::newRow("field result shown") << QByteArray("{\\rtf1 S. {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}") << "S. 3";
+    QTest::newRow("field result shown") << QByteArray("{\\rtf1 S. {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}")
+                                        << "S. 3";
     QTest::newRow("list text shown, pn skipped")
         << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}A\\par{\\listtext 2.\\tab}B}")
         << "1.\tA\n2.\tB";
     QTest::newRow("control characters from hex dropped") << QByteArray("{\\rtf1 a\\'0a\\'0d\\'00b}") << "ab";
-    QTest::newRow("style sheet text not shown")
-        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}A}")
-        << "A";
+    QTest::newRow("style sheet text not shown") << QByteArray(
+        "{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}A}")
+                                                << "A";
 }
 
 void TstRtf::readText()
@@ -598,8 +593,8 @@ void TstRtf::readCharFormat_data()
     };
     const QVariant bold = int(QFont::Bold);
     row("default size 12", "x", 0, QTextFormat::FontPointSize, 12.0);
-    row("default font from deff", "x", 0, QTextFormat::FontFamilies, QStringList {"Times New Roman"});
-    row("font", "\\f0 x", 0, QTextFormat::FontFamilies, QStringList {"Arial"});
+    row("default font from deff", "x", 0, QTextFormat::FontFamilies, QStringList{"Times New Roman"});
+    row("font", "\\f0 x", 0, QTextFormat::FontFamilies, QStringList{"Arial"});
     row("size", "\\fs19 x", 0, QTextFormat::FontPointSize, 9.5);
     row("bold", "\\b x", 0, QTextFormat::FontWeight, bold);
     row("bold off with 0", "\\b x\\b0 y", 1, QTextFormat::FontWeight, QVariant());
@@ -622,8 +617,7 @@ void TstRtf::readCharFormat_data()
     row("caps", "\\caps x", 0, QTextFormat::FontCapitalization, int(QFont::AllUppercase));
     row("plain resets", "\\b\\i\\fs40\\f0 x\\plain y", 1, QTextFormat::FontPointSize, 12.0);
     row("plain resets bold", "\\b x\\plain y", 1, QTextFormat::FontWeight, QVariant());
-    row("character style", "{\\stylesheet{\\*\\cs5\\i\\cf1 Betont;}}{\\cs5 x}", 0,
-        QTextFormat::FontItalic, true);
+    row("character style", "{\\stylesheet{\\*\\cs5\\i\\cf1 Betont;}}{\\cs5 x}", 0, QTextFormat::FontItalic, true);
     row("paragraph style character part",
         "{\\stylesheet{\\s0 Normal;}{\\s2\\sbasedon0\\fs36 Titel;}{\\s3\\sbasedon2\\b Unter;}}\\s3 x", 0,
         QTextFormat::FontPointSize, 18.0);
@@ -696,10 +690,11 @@ void TstRtf::readLink_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("href");
-    QTest::newRow("word")
-        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst {\\rtlch HYPERLINK \"https://a.de/x\" }}{\\fldrslt {\\ul Link}}}}")
-        << "https://a.de/x";
-    QTest::newRow("switches") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\o \"Tipp\" \"http://b\"}{\\fldrslt Link}}}")
+    QTest::newRow("word") << QByteArray(
+        "{\\rtf1 {\\field{\\*\\fldinst {\\rtlch HYPERLINK \"https://a.de/x\" }}{\\fldrslt {\\ul Link}}}}")
+                          << "https://a.de/x";
+    QTest::newRow("switches") << QByteArray(
+        "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\o \"Tipp\" \"http://b\"}{\\fldrslt Link}}}")
                               << "http://b";
     QTest::newRow("anchor") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\l \"teil2\"}{\\fldrslt Link}}}")
                             << "#teil2";
@@ -745,8 +740,8 @@ void TstRtf::readImage_data()
     QTest::newRow("scaled") << "{\\rtf1 {\\pict\\pngblip\\picscalex50\\picscaley200\\picwgoal900\\pichgoal450 "
                                    + png.toHex() + "}}"
                             << QSizeF(30, 60);
-    QTest::newRow("binary data")
-        << "{\\rtf1 {\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}}" << QSizeF(4, 2);
+    QTest::newRow("binary data") << "{\\rtf1 {\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}}"
+                                 << QSizeF(4, 2);
     QTest::newRow("shppict used, nonshppict skipped")
         << "{\\rtf1 {\\*\\shppict{\\pict{\\*\\blipuid 00ff}\\pngblip " + png.toHex()
                + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}}"
@@ -815,30 +810,34 @@ void TstRtf::hostileInput_data()
     QTest::addColumn<QString>("text");
     const int deep = 100000;
     QTest::newRow("groups nested 100,000 deep")
-        << "{\\rtf1 " + QByteArray(deep, '{') + "x" + QByteArray(deep, '}') + "y}" << "xy";
-    QTest::newRow("100,000 open braces, never closed") << "{\\rtf1 a" + QByteArray(deep, '{') + "b" << "ab";
+        << "{\\rtf1 " + QByteArray(deep, '{') + "x" + QByteArray(deep, '}') + "y}"
+        << "xy";
+    QTest::newRow("100,000 open braces, never closed") << "{\\rtf1 a" + QByteArray(deep, '{') + "b"
+                                                       << "ab";
     QTest::newRow("more closing than opening") << "{\\rtf1 a}" + QByteArray(1000, '}') << "a";
     QTest::newRow("bin longer than the file") << QByteArray("{\\rtf1 a\\bin999999999 bc}") << "a";
     QTest::newRow("bin negative") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
-    QTest::newRow("30-digit numbers")
-        << QByteArray("{\\rtf1\\fs999999999999999999999999999999 \\li-999999999999999999999999999999 "
-                      "\\uc999999999999999999999999999999 a\\u999999999999999999999999999999 b}")
-        << "a\uFFFD";
-    QTest::newRow("100-letter control word") << "{\\rtf1 a\\" + QByteArray(100, 'q') + "123 b}" << "ab";
+    QTest::newRow("30-digit numbers") << QByteArray(
+        "{\\rtf1\\fs999999999999999999999999999999 \\li-999999999999999999999999999999 "
+        "\\uc999999999999999999999999999999 a\\u999999999999999999999999999999 b}")
+                                      << "a\uFFFD";
+    QTest::newRow("100-letter control word") << "{\\rtf1 a\\" + QByteArray(100, 'q') + "123 b}"
+                                             << "ab";
     QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
     QTest::newRow("hex cut") << QByteArray("{\\rtf1 a\\'4") << "a";
     QTest::newRow("hex invalid") << QByteArray("{\\rtf1 a\\'zz}") << "azz";
-    QTest::newRow("huge font number")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f2147483647 A;}}\\f2147483647 x\\f-2147483648 y}") << "xy";
+    QTest::newRow("huge font number") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f2147483647 A;}}\\f2147483647 x\\f-2147483648 y}")
+                                      << "xy";
     QTest::newRow("colour index beyond the table") << QByteArray("{\\rtf1\\cf99999\\cb-3 x}") << "x";
     QTest::newRow("picture with broken data") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e47zz}x}") << "x";
     QTest::newRow("cut inside a picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 8950") << "a";
     QTest::newRow("field without result") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"") << "";
     QTest::newRow("fldrslt outside a field") << QByteArray("{\\rtf1 {\\fldrslt a}{\\fldinst b}c}") << "ac";
     // 100 MB that is one skipped group: time and memory must follow the bytes, not explode.
-    QTest::newRow("100 MB")
-        << "{\\rtf1 a{\\*\\foo " + QByteArray(100 * 1024 * 1024, 'x') + "}b{\\v " + QByteArray(1024 * 1024, 'y') + "}}"
-        << "ab";
+    QTest::newRow("100 MB") << "{\\rtf1 a{\\*\\foo " + QByteArray(100 * 1024 * 1024, 'x') + "}b{\\v "
+                                   + QByteArray(1024 * 1024, 'y') + "}}"
+                            << "ab";
 }
 
 void TstRtf::hostileInput()
@@ -885,36 +884,48 @@ void TstRtf::foreignFile_data()
     QTest::addColumn<QString>("link");
 
     QTest::newRow("WordPad") << "wordpad-narr.rtf"
-                             << QStringList {"Der Narr",
-                                             "Ein junger Mann steht am Abgrund, unbekümmert und frei.",
-                                             "Rote Schrift, hinterlegt.",
-                                             "•\tAufbruch",
-                                             "•\tNeubeginn",
-                                             "Привет こん",
-                                             "durchgestrichen hoch tief"}
-                             << "Der Narr" << "Abgrund" << QString();
+                             << QStringList{"Der Narr",
+                                            "Ein junger Mann steht am Abgrund, unbekümmert und frei.",
+                                            "Rote Schrift, hinterlegt.",
+                                            "•\tAufbruch",
+                                            "•\tNeubeginn",
+                                            "Привет こん",
+                                            "durchgestrichen hoch tief"}
+                             << "Der Narr"
+                             << "Abgrund" << QString();
     QTest::newRow("Word") << "word-magier.rtf"
-                          << QStringList {"Der Magier",
-                                          "Der Magier steht für Willenskraft und Geschick – mehr unter example.org.",
-                                          "•\tKelch und Stab",
-                                          "•\tSchwert und Münze",
-                                          "魔術師 € 5",
-                                          "Karte", "Element", "Magier", "Luft", "Feuer",
-                                          QString(QChar::ObjectReplacementCharacter)}
-                          << "Willenskraft" << "Geschick" << "https://example.org/magier";
+                          << QStringList{"Der Magier",
+                                         "Der Magier steht für Willenskraft und Geschick – mehr unter example.org.",
+                                         "•\tKelch und Stab",
+                                         "•\tSchwert und Münze",
+                                         "魔術師 € 5",
+                                         "Karte",
+                                         "Element",
+                                         "Magier",
+                                         "Luft",
+                                         "Feuer",
+                                         QString(QChar::ObjectReplacementCharacter)}
+                          << "Willenskraft"
+                          << "Geschick"
+                          << "https://example.org/magier";
     QTest::newRow("LibreOffice") << "libreoffice-legende.rtf"
-                                 << QStringList {"Die Hohepriesterin",
-                                                 "Die Karte zeigt eine sitzende Frau zwischen zwei Säulen, die Boas "
-                                                 "und Jakin heißen.",
-                                                 "Zentriert mit Einzug – Ü€ “Zitat”",
-                                                 "Rot und gelb hinterlegt, H2O und x2.",
-                                                 "Блок по ширине: Привет, Ελληνικά, 日本語.",
-                                                 "Mehr unter der Kartenseite.",
-                                                 "•\tErster Punkt",
-                                                 "•\tZweiter Punkt",
-                                                 "Eins", "Zwei", "Drei", "Vier",
-                                                 "Ende."}
-                                 << "sitzende Frau" << "Säulen" << "https://example.org/karten";
+                                 << QStringList{"Die Hohepriesterin",
+                                                "Die Karte zeigt eine sitzende Frau zwischen zwei Säulen, die Boas "
+                                                "und Jakin heißen.",
+                                                "Zentriert mit Einzug – Ü€ “Zitat”",
+                                                "Rot und gelb hinterlegt, H2O und x2.",
+                                                "Блок по ширине: Привет, Ελληνικά, 日本語.",
+                                                "Mehr unter der Kartenseite.",
+                                                "•\tErster Punkt",
+                                                "•\tZweiter Punkt",
+                                                "Eins",
+                                                "Zwei",
+                                                "Drei",
+                                                "Vier",
+                                                "Ende."}
+                                 << "sitzende Frau"
+                                 << "Säulen"
+                                 << "https://example.org/karten";
 }
 
 void TstRtf::foreignFile()
@@ -970,16 +981,16 @@ void TstRtf::readTable_data()
     QTest::newRow("definition after the cells")
         << QByteArray("{\\rtf1\\pard\\intbl A\\cell B\\cell{\\trowd\\cellx1000\\cellx3000\\row}\\pard C}")
         << "/[A|B]/C";
-    QTest::newRow("nested")
-        << QByteArray("{\\rtf1\\pard\\intbl A\\par\\pard\\intbl\\itap2 X\\nestcell Y\\nestcell"
-                      "{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}{\\nonesttables\\par}"
-                      "\\pard\\intbl\\itap1\\cell B\\cell\\row}")
-        << "/[A/[X|Y]/|B]/";
-    QTest::newRow("two levels nested")
-        << QByteArray("{\\rtf1\\pard\\intbl\\itap3 Z\\nestcell{\\*\\nesttableprops\\trowd\\cellx300\\nestrow}"
-                      "\\pard\\intbl\\itap2\\nestcell{\\*\\nesttableprops\\trowd\\cellx600\\nestrow}"
-                      "\\pard\\intbl\\itap1\\cell\\row}")
-        << "/[/[/[Z]/]/]/";
+    QTest::newRow("nested") << QByteArray(
+        "{\\rtf1\\pard\\intbl A\\par\\pard\\intbl\\itap2 X\\nestcell Y\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1\\cell B\\cell\\row}")
+                            << "/[A/[X|Y]/|B]/";
+    QTest::newRow("two levels nested") << QByteArray(
+        "{\\rtf1\\pard\\intbl\\itap3 Z\\nestcell{\\*\\nesttableprops\\trowd\\cellx300\\nestrow}"
+        "\\pard\\intbl\\itap2\\nestcell{\\*\\nesttableprops\\trowd\\cellx600\\nestrow}"
+        "\\pard\\intbl\\itap1\\cell\\row}")
+                                       << "/[/[/[Z]/]/]/";
     QTest::newRow("merged across by clmgf and clmrg")
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
                       "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl C\\cell\\cell\\row}")
@@ -988,18 +999,18 @@ void TstRtf::readTable_data()
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell B\\cell C\\cell\\row"
                       "\\trowd\\cellx2000\\cellx3000\\pard\\intbl D\\cell E\\cell\\row}")
         << "/[A|B|C;D^1x2|E]/";
-    QTest::newRow("merged down")
-        << QByteArray("{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
-                      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell C\\cell\\row"
-                      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell D\\cell\\row}")
-        << "/[A^3x1|B;C;D]/";
+    QTest::newRow("merged down") << QByteArray(
+        "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
+        "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell C\\cell\\row"
+        "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell D\\cell\\row}")
+                                 << "/[A^3x1|B;C;D]/";
     QTest::newRow("rows of different widths")
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row"
                       "\\trowd\\cellx2000\\cellx3000\\pard\\intbl C\\cell D\\cell\\row}")
         << "/[A|B^1x2;C^1x2|D]/";
     // Malformed tables: whatever the structure, no text is lost and words stay apart.
-    QTest::newRow("cut before the row ends") << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B")
-                                             << "/[A|B]/";
+    QTest::newRow("cut before the row ends")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B") << "/[A|B]/";
     QTest::newRow("cell without intbl") << QByteArray("{\\rtf1 A\\cell B\\cell\\row\\pard C}") << "/[A|B]/C";
     // A row definition makes what follows table text until \pard says otherwise.
     QTest::newRow("row without cells") << QByteArray("{\\rtf1 A\\par\\trowd\\cellx1000\\row B\\pard\\par C}")
@@ -1007,37 +1018,36 @@ void TstRtf::readTable_data()
     QTest::newRow("nested cell without nesting")
         << QByteArray("{\\rtf1\\pard\\intbl A\\nestcell B\\cell\\row}") << "/[/[A]/B]/";
     QTest::newRow("row ended inside a nested table")
-        << QByteArray("{\\rtf1\\pard\\intbl A\\cell\\pard\\intbl\\itap2 X\\nestcell\\row\\pard C}")
-        << "/[A|/[X]/]/C";
+        << QByteArray("{\\rtf1\\pard\\intbl A\\cell\\pard\\intbl\\itap2 X\\nestcell\\row\\pard C}") << "/[A|/[X]/]/C";
     QTest::newRow("more cells than defined")
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl A\\cell B\\cell C\\cell\\row}") << "/[A|B|C]/";
     QTest::newRow("hidden cell mark") << QByteArray("{\\rtf1\\pard\\intbl A{\\v\\cell}B\\cell\\row}") << "/[AB]/";
-    QTest::newRow("65 cells: the last ones share a cell")
-        << [] {
-               QByteArray b = "{\\rtf1\\pard\\intbl ";
-               for (int i = 1; i <= 65; ++i)
-                   b += QByteArray::number(i) + "\\cell ";
-               return b + "\\row}";
-           }()
-        << [] {
-               QStringList cells;
-               for (int i = 1; i <= 63; ++i)
-                   cells << QString::number(i);
-               return QStringLiteral("/[") + cells.join(u'|') + QStringLiteral("|64 65]/");
-           }();
-    QTest::newRow("1002 rows go on in a second table after 1000")
-        << [] {
-               QByteArray b = "{\\rtf1\\trowd\\cellx1000";
-               for (int i = 1; i <= 1002; ++i)
-                   b += "\\pard\\intbl " + QByteArray::number(i) + "\\cell\\row";
-               return b + "}";
-           }()
-        << [] {
-               QStringList first;
-               for (int i = 1; i <= 1000; ++i)
-                   first << QString::number(i);
-               return QStringLiteral("/[") + first.join(u';') + QStringLiteral("]//[1001;1002]/");
-           }();
+    QTest::newRow("65 cells: the last ones share a cell") <<
+        [] {
+            QByteArray b = "{\\rtf1\\pard\\intbl ";
+            for (int i = 1; i <= 65; ++i)
+                b += QByteArray::number(i) + "\\cell ";
+            return b + "\\row}";
+        }() <<
+        [] {
+            QStringList cells;
+            for (int i = 1; i <= 63; ++i)
+                cells << QString::number(i);
+            return QStringLiteral("/[") + cells.join(u'|') + QStringLiteral("|64 65]/");
+        }();
+    QTest::newRow("1002 rows go on in a second table after 1000") <<
+        [] {
+            QByteArray b = "{\\rtf1\\trowd\\cellx1000";
+            for (int i = 1; i <= 1002; ++i)
+                b += "\\pard\\intbl " + QByteArray::number(i) + "\\cell\\row";
+            return b + "}";
+        }() <<
+        [] {
+            QStringList first;
+            for (int i = 1; i <= 1000; ++i)
+                first << QString::number(i);
+            return QStringLiteral("/[") + first.join(u';') + QStringLiteral("]//[1001;1002]/");
+        }();
 }
 
 void TstRtf::readTable()
@@ -1056,9 +1066,10 @@ void TstRtf::readTable()
 void TstRtf::readTableFormats()
 {
     QTextDocument doc;
-    mustRead("{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\trowd\\trleft-100\\clcbpat1\\cellx1400\\clvertalc\\cellx4400"
-             "\\pard\\intbl\\qc{\\b Fett}\\cell Mitte\\cell\\row}",
-             doc);
+    mustRead(
+        "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\trowd\\trleft-100\\clcbpat1\\cellx1400\\clvertalc\\cellx4400"
+        "\\pard\\intbl\\qc{\\b Fett}\\cell Mitte\\cell\\row}",
+        doc);
     QTextTable* t = firstTable(doc);
     QVERIFY(t);
     const QList<QTextLength> widths = t->format().columnWidthConstraints();
@@ -1089,8 +1100,9 @@ void TstRtf::tableFromLibreOffice()
     // libreoffice-tabelle.rtf: LibreOffice's own RTF of libreoffice-tabelle.html.
     QTextDocument doc;
     mustRead(readFile(fixture(QStringLiteral("libreoffice-tabelle.rtf"))), doc);
-    QCOMPARE(shapeOf(doc), QStringLiteral("Vor der Tabelle/[Eins|Zwei|Drei;Breit^1x2|Hoch^2x1;Links/[Innen1|Innen2]/|Mitte]/"
-                                          "Nach der Tabelle/•\tErster Punkt/•\tZweiter Punkt/ 1.\tEins/ 2.\tZwei"));
+    QCOMPARE(shapeOf(doc),
+             QStringLiteral("Vor der Tabelle/[Eins|Zwei|Drei;Breit^1x2|Hoch^2x1;Links/[Innen1|Innen2]/|Mitte]/"
+                            "Nach der Tabelle/•\tErster Punkt/•\tZweiter Punkt/ 1.\tEins/ 2.\tZwei"));
     QTextTable* t = firstTable(doc);
     QVERIFY(t);
     QTextCursor c = t->cellAt(0, 1).firstCursorPosition();
@@ -1137,7 +1149,8 @@ void TstRtf::libreOfficeReadsOurTable()
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(rtf::write(doc));
     out.close();
-    const QString htmlPath = convertWithLibreOffice(out.fileName(), QStringLiteral("html:XHTML Writer File:UTF8"), dir.path());
+    const QString htmlPath =
+        convertWithLibreOffice(out.fileName(), QStringLiteral("html:XHTML Writer File:UTF8"), dir.path());
     const QString html = QString::fromUtf8(readFile(htmlPath));
     QVERIFY2(!html.isEmpty(), "LibreOffice converted nothing");
     // The same table: three rows, one cell two columns wide, one two rows high, a table inside a cell.
@@ -1147,7 +1160,9 @@ void TstRtf::libreOfficeReadsOurTable()
     QVERIFY(html.contains(QRegularExpression(QStringLiteral("<td rowspan=\"2\"[^>]*>(<[^>]*>)*Hoch"))));
     QVERIFY(html.contains(QRegularExpression(QStringLiteral("Links(<[^>]*>|\\s)*<table"))));
     // and every cell's text in reading order
-    const QString text = QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).remove(QRegularExpression(QStringLiteral("[\\s\u00A0]")));
+    const QString text = QString(html)
+                             .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                             .remove(QRegularExpression(QStringLiteral("[\\s\u00A0]")));
     QVERIFY2(text.contains(QStringLiteral("VorderTabelleEinsZweiDreiBreitHochLinksInnen1Innen2MitteNachderTabelle")),
              qPrintable(text.right(200)));
 }
@@ -1158,9 +1173,9 @@ void TstRtf::footnotes_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Word: mark in the note")
-        << QByteArray("{\\rtf1 Stern{\\super\\chftn}{\\footnote\\pard\\plain\\fs20{\\super\\chftn} Hoffnung.} leuchtet.\\par}")
-        << "Stern1 leuchtet./__________/1 Hoffnung.";
+    QTest::newRow("Word: mark in the note") << QByteArray(
+        "{\\rtf1 Stern{\\super\\chftn}{\\footnote\\pard\\plain\\fs20{\\super\\chftn} Hoffnung.} leuchtet.\\par}")
+                                            << "Stern1 leuchtet./__________/1 Hoffnung.";
     QTest::newRow("no mark in the note: numbered anyway")
         << QByteArray("{\\rtf1 A{\\chftn}{\\*\\footnote Eins}B{\\chftn}{\\*\\footnote Zwei}}")
         << "A1B2/__________/1 Eins/2 Zwei";
@@ -1186,10 +1201,11 @@ void TstRtf::footnotesFromLibreOffice()
     // libreoffice-fussnoten.rtf: LibreOffice's own RTF of libreoffice-fussnoten.fodt.
     QTextDocument doc;
     mustRead(readFile(fixture(QStringLiteral("libreoffice-fussnoten.rtf"))), doc);
-    QCOMPARE(blockTexts(doc), (QStringList {QStringLiteral("Vorher1 und weiter2."), QStringLiteral(" •\tSymbolpunkt"),
-                                            QStringLiteral(" o\tKreis"), QStringLiteral(" ▪\tQuadrat"),
-                                            QStringLiteral("Ende x"), QStringLiteral("__________"),
-                                            QStringLiteral("1\tDie erste Fußnote."), QStringLiteral("2\tZweite Notiz.")}));
+    QCOMPARE(blockTexts(doc),
+             (QStringList{QStringLiteral("Vorher1 und weiter2."), QStringLiteral(" •\tSymbolpunkt"),
+                          QStringLiteral(" o\tKreis"), QStringLiteral(" ▪\tQuadrat"), QStringLiteral("Ende x"),
+                          QStringLiteral("__________"), QStringLiteral("1\tDie erste Fußnote."),
+                          QStringLiteral("2\tZweite Notiz.")}));
     const QString plain = doc.toPlainText();
     const int mark = int(plain.indexOf(QStringLiteral("Vorher1"))) + 6;
     QCOMPARE(formatAt(doc, mark).verticalAlignment(), QTextCharFormat::AlignSuperScript);
@@ -1209,9 +1225,10 @@ void TstRtf::symbolFonts_data()
     QTest::newRow("Symbol bullet") << QByteArray("\\fcharset2 Symbol") << QByteArray("\\'b7") << "•";
     QTest::newRow("Symbol declared as ANSI") << QByteArray("\\fcharset0 Symbol") << QByteArray("\\'b7") << "•";
     QTest::newRow("Symbol without charset") << QByteArray("\\fnil Symbol") << QByteArray("\\'b7") << "•";
-    QTest::newRow("Symbol Greek and math") << QByteArray("\\fcharset2 Symbol")
-                                          << QByteArray("abgW\\'a5\\'b9\\'d6\\'ce") << "αβγΩ∞≠√∈";
-    QTest::newRow("Symbol as Unicode private use") << QByteArray("\\fcharset2 Symbol") << QByteArray("\\u-3913?") << "•";
+    QTest::newRow("Symbol Greek and math")
+        << QByteArray("\\fcharset2 Symbol") << QByteArray("abgW\\'a5\\'b9\\'d6\\'ce") << "αβγΩ∞≠√∈";
+    QTest::newRow("Symbol as Unicode private use")
+        << QByteArray("\\fcharset2 Symbol") << QByteArray("\\u-3913?") << "•";
     QTest::newRow("Wingdings small square") << QByteArray("\\fcharset2 Wingdings") << QByteArray("\\'a7") << "▪";
     QTest::newRow("Wingdings declared as ANSI") << QByteArray("\\fcharset0 Wingdings") << QByteArray("\\'a7") << "▪";
     QTest::newRow("Wingdings l, arrow, check, diamond")
@@ -1223,8 +1240,8 @@ void TstRtf::symbolFonts_data()
         << QByteArray("\\fcharset0 Arial") << QByteArray("{\\listtext\\u61623?}") << "•";
     QTest::newRow("private use in a text font: Wingdings' square")
         << QByteArray("\\fcharset0 Arial") << QByteArray("{\\listtext\\u61607?}") << "▪";
-    QTest::newRow("private use in body text stays") << QByteArray("\\fcharset0 Arial") << QByteArray("\\u61623?")
-                                                    << "\uF0B7";
+    QTest::newRow("private use in body text stays")
+        << QByteArray("\\fcharset0 Arial") << QByteArray("\\u61623?") << "\uF0B7";
     QTest::newRow("other symbol font stays private")
         << QByteArray("\\fcharset2 Marlett") << QByteArray("\\'61") << "\uF061";
 }

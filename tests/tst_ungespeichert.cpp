@@ -63,7 +63,7 @@ struct Zustand {
 
 Zustand zustand(const TestApp& app, Form_editor* e)
 {
-    return {e->editortext->text(), e->editortext->textRTF(), e->editortext->selStart(),
+    return {e->editortext->text(),      e->editortext->textRTF(),      e->editortext->selStart(),
             e->editortext->selLength(), e->Com_speichern->isEnabled(), legungen(app)};
 }
 
@@ -87,7 +87,8 @@ private slots:
             {"ohne Änderung", Fall::OhneAenderung}, {"Ja", Fall::Ja}, {"Nein", Fall::Nein}};
         for (const auto& [sName, s] : schritte)
             for (const auto& [fName, f] : faelle)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(sName), QString::fromUtf8(fName))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(sName), QString::fromUtf8(fName))))
                     << s << f;
     }
 

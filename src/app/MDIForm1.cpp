@@ -18,9 +18,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
-#include <QWindow>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* parent)
     : QMainWindow(parent), anwendungsordner_(std::move(anwendungsordner)), plattform_(plattform)
@@ -251,11 +251,10 @@ void MDIForm1::spende_Click()
     abfrage.addQueryItem(QStringLiteral("hosted_button_id"), QString::fromLatin1(produkt::spendenKnopf));
     adresse.setQuery(abfrage);
     if (!plattform_.shell->openUrl(adresse)) {
-        plattform_.messages->show(
-            ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
-            QStringLiteral("Die Spendenseite konnte nicht im Browser geöffnet werden.\n"
-                           "Bitte öffnen Sie diese Adresse von Hand:\n\n")
-                + adresse.toString());
+        plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
+                                  QStringLiteral("Die Spendenseite konnte nicht im Browser geöffnet werden.\n"
+                                                 "Bitte öffnen Sie diese Adresse von Hand:\n\n")
+                                      + adresse.toString());
     }
 }
 

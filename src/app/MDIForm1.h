@@ -99,7 +99,7 @@ private:
     QPointer<Form_tarotkarte> tarotkarteFenster_;
     QPointer<Form_kartenlegen> kartenlegenFenster_;
     QPointer<Form_editor> editorFenster_;
-    QRect normaleGrenzen_; // outer frame, in pixels
+    QRect normaleGrenzen_;     // outer frame, in pixels
     bool rahmenOffen_ = false; // the frame has not yet been seen standing at those bounds
     QTimer* rahmenUhr_ = nullptr;
     QMargins letzterRand_;

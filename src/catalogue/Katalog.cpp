@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::array<const char*, 5> kFarben = {"Kelche", "Scheiben", "Schwerter", "Stäbe", ""};
 
+// clang-format off
 // Titles of the numbered cards 2 to 10, per suit.
 constexpr const char* kTitel[4][9] = {
     {"Liebe", "Fülle", "Üppigkeit", "Enttäuschung", "Genuss", "Verderbnis", "Trägheit", "Freude", "Sattheit"},
@@ -25,6 +26,7 @@ constexpr std::array<const char*, 22> kTrumpf = {
     "15. Der Teufel",    "16. Der Turm",     "17. Der Stern",        "18. Der Mond",       "19. Die Sonne",
     "20. Das Aeon",      "21. Das Universum",
 };
+// clang-format on
 
 QString nummeriert(const char* vorne, int n, const char* hinten)
 {

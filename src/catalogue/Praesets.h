@@ -12,7 +12,7 @@ struct Praeset {
     std::optional<QString> schrift;
     std::optional<double> groesse; // points
     std::optional<QColor> farbe;
-    double einzugLinks;            // in the holding window's unit
+    double einzugLinks; // in the holding window's unit
     double einzugRechts;
 };
 

@@ -161,15 +161,17 @@ void Form_editor::neu_gefuellt()
 
 bool Form_editor::ungespeichert() const { return editortext->document()->isModified(); }
 
-QString Form_editor::ungespeichertHinweis() { return QStringLiteral("Die Legung im Editor ist noch nicht gespeichert."); }
+QString Form_editor::ungespeichertHinweis()
+{
+    return QStringLiteral("Die Legung im Editor ist noch nicht gespeichert.");
+}
 
 bool Form_editor::verwerfenErlaubt()
 {
     if (!ungespeichert())
         return true;
     return plattform_.messages->ask(QStringLiteral("Abfrage"),
-                                    ungespeichertHinweis() + QStringLiteral("\r\nTrotzdem verwerfen?"),
-                                    ui::Answer::No)
+                                    ungespeichertHinweis() + QStringLiteral("\r\nTrotzdem verwerfen?"), ui::Answer::No)
            == ui::Answer::Yes;
 }
 
@@ -236,8 +238,7 @@ void Form_editor::Com_laden_Click()
     } catch (const AppError& fehler) {
         if (fehler.number() == AppError::Cancel)
             return;
-        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),
-                                          fehler.description());
+        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.description());
     }
 }
 

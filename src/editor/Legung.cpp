@@ -75,7 +75,8 @@ bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
     }
     meldungen.show(ui::MessageBoxes::Icon::Information,
                    QString::fromUtf8(produkt::name) + QStringLiteral(" · ") + QString::fromLatin1(produkt::webAdresse),
-                   QStringLiteral("Die Tarotlegung '") + thema + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
+                   QStringLiteral("Die Tarotlegung '") + thema
+                       + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "rtf/TextDecoding.h"
 
+// clang-format off
 namespace rtf::detail {
 
 namespace {
@@ -276,3 +277,4 @@ void Decoders::append(QString& out, QByteArrayView bytes, int codepage)
 }
 
 } // namespace rtf::detail
+// clang-format on

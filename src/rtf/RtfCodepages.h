@@ -11,8 +11,8 @@
 namespace rtf::detail {
 
 // Pseudo code pages for the two charsets that have no real code page behind them.
-inline constexpr int kSymbolCodepage = -2;  // the "Symbol" font: Greek letters and math signs
-inline constexpr int kPrivateCodepage = -3; // other symbol fonts: Windows maps them to U+F0xx
+inline constexpr int kSymbolCodepage = -2;    // the "Symbol" font: Greek letters and math signs
+inline constexpr int kPrivateCodepage = -3;   // other symbol fonts: Windows maps them to U+F0xx
 inline constexpr int kWingdingsCodepage = -4; // the "Wingdings" font: bullets, arrows, pictograms
 
 // The character a byte of a symbol font shows, for a font of the given code page. Fonts that

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+// clang-format off
 namespace rtf::detail {
 
 namespace {
@@ -140,3 +141,4 @@ Kw lookupKeyword(std::string_view name)
 }
 
 } // namespace rtf::detail
+// clang-format on

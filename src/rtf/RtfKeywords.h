@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+// clang-format off
 namespace rtf::detail {
 
 // The control words the reader acts on. Everything else is "Unknown": ignored in text,
@@ -43,3 +44,4 @@ enum class Kw : uint16_t {
 Kw lookupKeyword(std::string_view name);
 
 } // namespace rtf::detail
+// clang-format on

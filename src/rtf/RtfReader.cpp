@@ -77,8 +77,7 @@ struct ParaProps {
     bool operator==(const ParaProps&) const = default;
 };
 
-template <typename T>
-struct BytesHash {
+template <typename T> struct BytesHash {
     size_t operator()(const T& v) const noexcept
     {
         static_assert(std::has_unique_object_representations_v<T>);
@@ -124,8 +123,8 @@ struct Style {
 
 // One cell of a row definition: \cellx and the cell words before it.
 struct CellDef {
-    int32_t right = 0; // right edge in twips
-    int32_t bg = -1;   // colour table index of the shading
+    int32_t right = 0;              // right edge in twips
+    int32_t bg = -1;                // colour table index of the shading
     uint8_t hmerge = 0, vmerge = 0; // 1 first cell of a merge, 2 merged into the one before / above
     uint8_t valign = 0;             // 0 top, 1 centre, 2 bottom
 };
@@ -167,7 +166,7 @@ public:
         : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_doc(doc), m_cursor(&doc)
     {
         static const std::array<bool, 256> special = [] {
-            std::array<bool, 256> t {};
+            std::array<bool, 256> t{};
             for (int c = 0; c < 0x20; ++c)
                 t[c] = true;
             t['{'] = t['}'] = t['\\'] = true;
@@ -442,8 +441,7 @@ bool Parser::closeGroup()
         m_notes[size_t(m_openNote)].end = m_p - 1;
         m_openNote = -1;
     }
-    if (closing.dest == Dest::FontTable && m_fontNumber >= 0
-        && (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty()))
+    if (closing.dest == Dest::FontTable && m_fontNumber >= 0 && (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty()))
         commitFont();
     if (closing.dest == Dest::StyleSheet && st().dest == Dest::StyleSheet)
         commitStyle();
@@ -543,7 +541,9 @@ void Parser::controlSymbol()
         return;
     }
     switch (c) {
-    case '\\': case '{': case '}': byteOut(c); break;
+    case '\\':
+    case '{':
+    case '}': byteOut(c); break;
     case '~': charOut(0x00A0); break;
     case '-': charOut(0x00AD); break;
     case '_': charOut(0x2011); break;
@@ -573,15 +573,12 @@ void Parser::textBytes(const char* s, qsizetype n)
         break;
     case Dest::FontTable:
     case Dest::ColorTable:
-    case Dest::StyleSheet:
-        tableText(s, n);
-        break;
+    case Dest::StyleSheet: tableText(s, n); break;
     case Dest::FieldInst:
         if (m_stack.back().field >= 0) {
             QString& inst = m_fieldInstructions[size_t(st().field)];
             if (inst.size() < kMaxFieldInstruction)
-                m_decoders.append(inst, QByteArrayView(s, std::min<qsizetype>(n, kMaxFieldInstruction)),
-                                  m_docCodepage);
+                m_decoders.append(inst, QByteArrayView(s, std::min<qsizetype>(n, kMaxFieldInstruction)), m_docCodepage);
         }
         break;
     case Dest::Pict:
@@ -600,8 +597,7 @@ void Parser::textBytes(const char* s, qsizetype n)
         }
         break;
     case Dest::Skip:
-    case Dest::Upr:
-        break;
+    case Dest::Upr: break;
     }
 }
 
@@ -627,8 +623,7 @@ void Parser::commitFont()
     if (m_fontNumber >= 0) {
         FontInfo info;
         int cp = m_fontCpg > 0 ? m_fontCpg : detail::codepageForCharset(m_fontCharset);
-        m_decoders.append(m_fontName, m_fontNameBytes,
-                          cp == detail::kSymbolCodepage || cp == 0 ? m_docCodepage : cp);
+        m_decoders.append(m_fontName, m_fontNameBytes, cp == detail::kSymbolCodepage || cp == 0 ? m_docCodepage : cp);
         info.name = m_fontName.trimmed();
         // Word names its bullet fonts, whatever charset it declares for them.
         if (info.name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
@@ -764,23 +759,17 @@ void Parser::bytesOut(const char* s, qsizetype n)
 void Parser::byteOut(char b)
 {
     switch (st().dest) {
-    case Dest::Text:
-        bytesOut(&b, 1);
-        break;
+    case Dest::Text: bytesOut(&b, 1); break;
     case Dest::FontTable:
         if (m_fontNameBytes.size() < kMaxFontName)
             m_fontNameBytes.append(b);
         break;
     case Dest::FieldInst:
         if (st().field >= 0 && m_fieldInstructions[size_t(st().field)].size() < kMaxFieldInstruction)
-            m_decoders.append(m_fieldInstructions[size_t(st().field)], QByteArrayView(&b, 1),
-                              m_docCodepage);
+            m_decoders.append(m_fieldInstructions[size_t(st().field)], QByteArrayView(&b, 1), m_docCodepage);
         break;
-    case Dest::Pict:
-        textBytes(&b, 1);
-        break;
-    default:
-        break;
+    case Dest::Pict: textBytes(&b, 1); break;
+    default: break;
     }
 }
 
@@ -804,8 +793,7 @@ void Parser::charOut(char16_t c)
         if (st().field >= 0 && m_fieldInstructions[size_t(st().field)].size() < kMaxFieldInstruction)
             m_fieldInstructions[size_t(st().field)].append(QChar(c));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -876,8 +864,7 @@ void Parser::flushRun()
     // QTextDocument or leave a stray object mark; they are not text.
     for (qsizetype i = 0; i < m_runText.size(); ++i) {
         const char16_t c = m_runText.at(i).unicode();
-        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == QChar::ObjectReplacementCharacter
-            || c == 0x7F) {
+        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == QChar::ObjectReplacementCharacter || c == 0x7F) {
             qsizetype out = i;
             for (qsizetype j = i; j < m_runText.size(); ++j) {
                 const char16_t d = m_runText.at(j).unicode();
@@ -995,7 +982,6 @@ void Parser::finishPicture()
     ensureBlock();
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
 }
-
 
 // ---- tables ---------------------------------------------------------------------------------
 //
@@ -1126,7 +1112,7 @@ void Parser::closeTable()
     OpenTable t = std::move(m_tables.back());
     m_tables.pop_back();
     if (t.entered || t.cell > 0)
-        recordRow(t, int(m_tables.size()) + 1); // a row without \row: a cut or careless file
+        recordRow(t, int(m_tables.size()) + 1);                  // a row without \row: a cut or careless file
     if (t.table->rows() > int(t.rows.size()) && !t.rows.empty()) // the rest of the last batch
         t.table->removeRows(int(t.rows.size()), t.table->rows() - int(t.rows.size()));
     QTextTable* table = layoutTable(t);
@@ -1137,10 +1123,7 @@ void Parser::closeTable()
 
 namespace {
 
-bool cellIsEmpty(const QTextTableCell& cell)
-{
-    return cell.firstPosition() == cell.lastPosition();
-}
+bool cellIsEmpty(const QTextTableCell& cell) { return cell.firstPosition() == cell.lastPosition(); }
 
 struct Span {
     int row = 0, first = 0, last = 0, rows = 1;
@@ -1159,8 +1142,7 @@ QTextTable* Parser::layoutTable(OpenTable& t)
     for (int r = 0; r < rows; ++r) {
         RowRecord& rec = t.rows[size_t(r)];
         // LibreOffice ends a row with a nested table by one empty cell too many.
-        while (rec.count > 1 && rec.count > int(rec.def.cells.size())
-               && cellIsEmpty(table->cellAt(r, rec.count - 1)))
+        while (rec.count > 1 && rec.count > int(rec.def.cells.size()) && cellIsEmpty(table->cellAt(r, rec.count - 1)))
             --rec.count;
         widths = widths || !rec.def.cells.empty();
     }
@@ -1218,9 +1200,8 @@ QTextTable* Parser::layoutTable(OpenTable& t)
             spans[size_t(r)].push_back(std::move(sp));
         }
         // Cells merged into the row's last one may have no \cell of their own.
-        for (int j = rec.count; j < int(rec.def.cells.size()) && rec.def.cells[size_t(j)].hmerge == 2
-                                && !spans[size_t(r)].empty();
-             ++j) {
+        for (int j = rec.count;
+             j < int(rec.def.cells.size()) && rec.def.cells[size_t(j)].hmerge == 2 && !spans[size_t(r)].empty(); ++j) {
             Span& last = spans[size_t(r)].back();
             last.last = std::max(last.last, columnOf(std::max(rec.def.cells[size_t(j)].right, columns.front())));
             inPlace = false;
@@ -1296,7 +1277,7 @@ QTextTable* Parser::layoutTable(OpenTable& t)
             }
             if (sp.def && sp.def->valign) {
                 cf.setVerticalAlignment(sp.def->valign == 1 ? QTextCharFormat::AlignMiddle
-                                                              : QTextCharFormat::AlignBottom);
+                                                            : QTextCharFormat::AlignBottom);
                 formatted = true;
             }
             if (formatted) {
@@ -1314,7 +1295,8 @@ QTextTable* Parser::layoutTable(OpenTable& t)
         QList<QTextLength> lengths;
         int32_t prev = left == INT32_MAX ? 0 : left;
         for (int32_t e : columns) {
-            lengths.append(QTextLength(QTextLength::FixedLength, std::max<double>(double(e) - prev, 1.0) / kTwipsPerPixel));
+            lengths.append(
+                QTextLength(QTextLength::FixedLength, std::max<double>(double(e) - prev, 1.0) / kTwipsPerPixel));
             prev = e;
         }
         QTextTableFormat tf = out->format();
@@ -1402,7 +1384,7 @@ const QTextCharFormat& Parser::charFormat(const CharProps& p)
         // Text of a symbol font is read as the Unicode characters it shows; any font shows those.
         if (font != m_fonts.constEnd() && !font->name.isEmpty() && font->codepage != detail::kSymbolCodepage
             && font->codepage != detail::kWingdingsCodepage)
-            f.setFontFamilies(QStringList {font->name});
+            f.setFontFamilies(QStringList{font->name});
         f.setFontPointSize(p.note ? std::max(1.0, p.fs / 2.0 * 0.8) : p.fs / 2.0);
         if (p.bold)
             f.setFontWeight(QFont::Bold);
@@ -1537,7 +1519,7 @@ bool Parser::formatting(Kw kw, bool hasParam, int32_t param, State& s)
 void Parser::applyStyle(const QHash<int, Style>& styles, int number)
 {
     // Base styles first; the chain is cut short so that loops among styles end.
-    std::array<const Style*, kMaxStyleChain> chain {};
+    std::array<const Style*, kMaxStyleChain> chain{};
     int n = 0;
     for (int k = number; n < kMaxStyleChain;) {
         auto it = styles.constFind(k);
@@ -1557,8 +1539,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
 {
     State& s = st();
     switch (s.dest) {
-    case Dest::Skip:
-        return;
+    case Dest::Skip: return;
     case Dest::Upr:
         if (kw == Kw::Ud)
             s.dest = Dest::Text;
@@ -1574,7 +1555,10 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
             break;
         case Kw::Fcharset: m_fontCharset = param; break;
         case Kw::Cpg: m_fontCpg = param > 0 ? param : 0; break;
-        case Kw::U: charOut(char16_t(param < 0 ? param + 65536 : std::min(param, 0xFFFD))); m_skip = s.uc; break;
+        case Kw::U:
+            charOut(char16_t(param < 0 ? param + 65536 : std::min(param, 0xFFFD)));
+            m_skip = s.uc;
+            break;
         case Kw::Uc: s.uc = std::max(param, 0); break;
         case Kw::SkipDest: s.dest = Dest::Skip; break;
         default: break;
@@ -1582,18 +1566,38 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
         return;
     case Dest::ColorTable:
         switch (kw) {
-        case Kw::Red: m_red = std::clamp(param, 0, 255); m_colorSet = true; break;
-        case Kw::Green: m_green = std::clamp(param, 0, 255); m_colorSet = true; break;
-        case Kw::Blue: m_blue = std::clamp(param, 0, 255); m_colorSet = true; break;
+        case Kw::Red:
+            m_red = std::clamp(param, 0, 255);
+            m_colorSet = true;
+            break;
+        case Kw::Green:
+            m_green = std::clamp(param, 0, 255);
+            m_colorSet = true;
+            break;
+        case Kw::Blue:
+            m_blue = std::clamp(param, 0, 255);
+            m_colorSet = true;
+            break;
         default: break;
         }
         return;
     case Dest::StyleSheet:
         switch (kw) {
-        case Kw::S: m_styleOpen = true; m_styleKind = 1; m_styleNumber = param; break;
-        case Kw::Cs: m_styleOpen = true; m_styleKind = 2; m_styleNumber = param; break;
+        case Kw::S:
+            m_styleOpen = true;
+            m_styleKind = 1;
+            m_styleNumber = param;
+            break;
+        case Kw::Cs:
+            m_styleOpen = true;
+            m_styleKind = 2;
+            m_styleNumber = param;
+            break;
         case Kw::Ds:
-        case Kw::Ts: m_styleOpen = true; m_styleKind = 0; break;
+        case Kw::Ts:
+            m_styleOpen = true;
+            m_styleKind = 0;
+            break;
         case Kw::Sbasedon: m_style.basedOn = param; break;
         case Kw::SkipDest: s.dest = Dest::Skip; break;
         default: {
@@ -1622,14 +1626,16 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
         return;
     case Dest::FieldInst:
         switch (kw) {
-        case Kw::U: unicodeOut(param); m_skip = s.uc; break;
+        case Kw::U:
+            unicodeOut(param);
+            m_skip = s.uc;
+            break;
         case Kw::Uc: s.uc = std::max(param, 0); break;
         case Kw::SkipDest: s.dest = Dest::Skip; break;
         default: break;
         }
         return;
-    case Dest::Text:
-        break;
+    case Dest::Text: break;
     }
 
     if (formatting(kw, hasParam, param, s))
@@ -1659,7 +1665,10 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
 
     // destinations
     case Kw::Fonttbl: s.dest = Dest::FontTable; break;
-    case Kw::Colortbl: s.dest = Dest::ColorTable; m_colors.clear(); break;
+    case Kw::Colortbl:
+        s.dest = Dest::ColorTable;
+        m_colors.clear();
+        break;
     case Kw::Stylesheet: s.dest = Dest::StyleSheet; break;
     case Kw::SkipDest: s.dest = Dest::Skip; break;
     case Kw::TextDest: break;
@@ -1698,9 +1707,18 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
 
     // paragraphs
     // The text so far belongs to the paragraph's old place: in or out of a table.
-    case Kw::Pard: flushRun(); s.para = ParaProps(); break;
-    case Kw::Intbl: flushRun(); s.para.intbl = hasParam ? param != 0 : 1; break;
-    case Kw::Itap: flushRun(); s.para.itap = uint8_t(std::clamp(param, 0, kMaxTableDepth)); break;
+    case Kw::Pard:
+        flushRun();
+        s.para = ParaProps();
+        break;
+    case Kw::Intbl:
+        flushRun();
+        s.para.intbl = hasParam ? param != 0 : 1;
+        break;
+    case Kw::Itap:
+        flushRun();
+        s.para.itap = uint8_t(std::clamp(param, 0, kMaxTableDepth));
+        break;
     case Kw::Par: endParagraph(); break;
     case Kw::Sect: endParagraph(); break;
     case Kw::Page:
@@ -1751,7 +1769,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
             s.dest = Dest::Skip;
             break;
         }
-        m_notes.push_back(Note {m_p, nullptr, s});
+        m_notes.push_back(Note{m_p, nullptr, s});
         m_openNote = int(m_notes.size() - 1);
         s.noteOwner = true;
         s.dest = Dest::Skip;
@@ -1795,10 +1813,7 @@ QByteArrayView withoutByteOrderMark(const QByteArray& bytes)
 }
 } // namespace
 
-bool looksLikeRtf(const QByteArray& bytes)
-{
-    return withoutByteOrderMark(bytes).startsWith("{\\rtf");
-}
+bool looksLikeRtf(const QByteArray& bytes) { return withoutByteOrderMark(bytes).startsWith("{\\rtf"); }
 
 ReadResult read(const QByteArray& bytes, QTextDocument& doc)
 {

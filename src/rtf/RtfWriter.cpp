@@ -248,14 +248,21 @@ void Writer::text(QStringView s, bool inInstruction)
         switch (ch) {
         case u'\t': word("tab"); continue;
         case 0x2028: word("line"); continue;
-        case 0x00A0: m_out += "\\~"; m_delim = false; continue;
-        case 0x00AD: m_out += "\\-"; m_delim = false; continue;
-        case 0x2011: m_out += "\\_"; m_delim = false; continue;
-        case QChar::ObjectReplacementCharacter:
-        case 0x2029:
+        case 0x00A0:
+            m_out += "\\~";
+            m_delim = false;
             continue;
-        default:
-            break;
+        case 0x00AD:
+            m_out += "\\-";
+            m_delim = false;
+            continue;
+        case 0x2011:
+            m_out += "\\_";
+            m_delim = false;
+            continue;
+        case QChar::ObjectReplacementCharacter:
+        case 0x2029: continue;
+        default: break;
         }
         if (ch < 0x20 || ch == 0x7F)
             continue; // control characters have no place in a text
@@ -355,8 +362,7 @@ void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
         word("sl", twips(bf.lineHeight()));
         word("slmult0");
         break;
-    default:
-        break;
+    default: break;
     }
     if (bf.nonBreakableLines())
         word("keep");
@@ -440,8 +446,7 @@ void Writer::flow(QTextFrame::iterator it, int level, const char* lastEnding)
 QByteArray Writer::rowDefinition(const QTextTable& t, int row, const std::vector<int>& edges)
 {
     const QTextTableFormat tf = t.format();
-    QByteArray d = "\\trowd\\trgaph" + QByteArray::number(std::lround(tf.cellPadding() * kTwipsPerPixel))
-                   + "\\trleft0";
+    QByteArray d = "\\trowd\\trgaph" + QByteArray::number(std::lround(tf.cellPadding() * kTwipsPerPixel)) + "\\trleft0";
     const bool borders = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
     for (int c = 0; c < t.columns();) {
         const QTextTableCell cell = t.cellAt(row, c);
@@ -526,8 +531,8 @@ QByteArray Writer::run()
             const char16_t ch = qc.unicode();
             if (ch >= 0x20 && ch < 0x7F && ch != '\\' && ch != '{' && ch != '}' && ch != ';') {
                 out += char(ch);
-            } else if (const int b = detail::windows1252Byte(ch); b >= 0x80 || ch == ';' || ch == '\\'
-                                                                   || ch == '{' || ch == '}') {
+            } else if (const int b = detail::windows1252Byte(ch);
+                       b >= 0x80 || ch == ';' || ch == '\\' || ch == '{' || ch == '}') {
                 static const char digits[] = "0123456789abcdef";
                 out += "\\'";
                 out += digits[b >> 4];
@@ -542,8 +547,8 @@ QByteArray Writer::run()
         head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts[i]) + ";}";
     head += "}\n{\\colortbl ;";
     for (QRgb c : m_colors)
-        head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c))
-                + "\\blue" + QByteArray::number(qBlue(c)) + ';';
+        head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
+                + QByteArray::number(qBlue(c)) + ';';
     head += "}\n\\viewkind4\\uc1\n";
     m_out.prepend(head);
     m_out += "}";
@@ -552,9 +557,6 @@ QByteArray Writer::run()
 
 } // namespace
 
-QByteArray write(const QTextDocument& doc)
-{
-    return Writer(doc).run();
-}
+QByteArray write(const QTextDocument& doc) { return Writer(doc).run(); }
 
 } // namespace rtf

@@ -43,16 +43,11 @@ bool Fokusrahmen::eventFilter(QObject* beobachtet, QEvent* event)
     if (beobachtet == karte_) {
         switch (event->type()) {
         case QEvent::Move:
-        case QEvent::Resize:
-            anpassen();
-            break;
+        case QEvent::Resize: anpassen(); break;
         case QEvent::FocusOut:
         case QEvent::Hide:
-        case QEvent::Destroy:
-            loslassen();
-            break;
-        default:
-            break;
+        case QEvent::Destroy: loslassen(); break;
+        default: break;
         }
     }
     return false;

@@ -2,8 +2,8 @@
 
 #include "catalogue/Katalog.h"
 #include "table/Fokusrahmen.h"
-#include "table/Kartenfolge.h"
 #include "table/KartenZiehen.h"
+#include "table/Kartenfolge.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
 #include "table/Textzeilen.h"
@@ -117,8 +117,7 @@ Qt::WindowFlags Form_kartenlegen::fensterArt()
            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 
-template <class Handler>
-void Form_kartenlegen::geschuetzt(Handler&& handler)
+template <class Handler> void Form_kartenlegen::geschuetzt(Handler&& handler)
 {
     ui::guarded(*plattform_.messages, std::forward<Handler>(handler));
 }
@@ -245,8 +244,8 @@ double Form_kartenlegen::hoeheTwips() const
 void Form_kartenlegen::karten_verdecken()
 {
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
-        Pic[n]->zeigeRueckseite(
-            bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), Pic[n]->devicePixelRatio()));
+        Pic[n]->zeigeRueckseite(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()),
+                                             Pic[n]->devicePixelRatio()));
 }
 
 void Form_kartenlegen::karten_verteilen()
@@ -307,11 +306,8 @@ void Form_kartenlegen::ablegen(int n, QPointF tischPunkt)
         case KartenZiehen::Ziel::Art::Tisch:
             Form_DragDrop(n, twips::fromPixels(1) * tischPunkt.x(), twips::fromPixels(1) * tischPunkt.y());
             break;
-        case KartenZiehen::Ziel::Art::Karte:
-            PicN_DragDrop(ziel.karte);
-            break;
-        case KartenZiehen::Ziel::Art::Nichts:
-            break;
+        case KartenZiehen::Ziel::Art::Karte: PicN_DragDrop(ziel.karte); break;
+        case KartenZiehen::Ziel::Art::Nichts: break;
         }
     });
 }
@@ -398,9 +394,11 @@ void Form_kartenlegen::karte_schieben(int n, int schritteRechts, int schritteRun
     const QSizeF tisch(twips::fromPixels(width()), twips::fromPixels(height()));
     QPointF ziel = ort.topLeft();
     if (schritteRechts != 0)
-        ziel.setX(kartenfolge::geschoben(ort, tisch, schritteRechts > 0 ? Richtung::Rechts : Richtung::Links, schritt).x());
+        ziel.setX(
+            kartenfolge::geschoben(ort, tisch, schritteRechts > 0 ? Richtung::Rechts : Richtung::Links, schritt).x());
     if (schritteRunter != 0)
-        ziel.setY(kartenfolge::geschoben(ort, tisch, schritteRunter > 0 ? Richtung::Runter : Richtung::Hoch, schritt).y());
+        ziel.setY(
+            kartenfolge::geschoben(ort, tisch, schritteRunter > 0 ? Richtung::Runter : Richtung::Hoch, schritt).y());
     if (ziel != ort.topLeft())
         karte.moveTwips(ziel.x(), ziel.y());
 }
@@ -523,8 +521,7 @@ void Form_kartenlegen::optionen_laden()
         }
     } catch (const AppError& fehler) {
         plattform_.messages->show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"),
-                                          fehler.description()
-                                              + QStringLiteral(" ... Optionen konnten nicht geladen werden"));
+                                  fehler.description() + QStringLiteral(" ... Optionen konnten nicht geladen werden"));
     }
 }
 

@@ -108,8 +108,7 @@ private:
     void musterAnlegen();
     void legendeAnlegen();
     void auswahlAnlegen();
-    template <class Handler>
-    void geschuetzt(Handler&& handler);
+    template <class Handler> void geschuetzt(Handler&& handler);
     void verbinden(QAbstractButton* knopf, std::function<void()> handler);
 
     // Kartenereignisse

@@ -34,18 +34,10 @@ QPointF geschoben(const QRectF& karte, const QSizeF& tisch, Richtung richtung, d
     const auto zurueck = [schritt](double wert) { return std::min(wert, std::max(wert - schritt, 0.0)); };
     QPointF ort = karte.topLeft();
     switch (richtung) {
-    case Richtung::Links:
-        ort.setX(zurueck(ort.x()));
-        break;
-    case Richtung::Rechts:
-        ort.setX(vor(ort.x(), tisch.width() - karte.width()));
-        break;
-    case Richtung::Hoch:
-        ort.setY(zurueck(ort.y()));
-        break;
-    case Richtung::Runter:
-        ort.setY(vor(ort.y(), tisch.height() - karte.height()));
-        break;
+    case Richtung::Links: ort.setX(zurueck(ort.x())); break;
+    case Richtung::Rechts: ort.setX(vor(ort.x(), tisch.width() - karte.width())); break;
+    case Richtung::Hoch: ort.setY(zurueck(ort.y())); break;
+    case Richtung::Runter: ort.setY(vor(ort.y(), tisch.height() - karte.height())); break;
     }
     return ort;
 }

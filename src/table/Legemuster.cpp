@@ -37,10 +37,7 @@ constexpr std::array<Platz, positionen> plaetze{{
 
 bool gueltig(int muster) { return muster >= 1 && muster <= anzahl; }
 
-QString dateistamm(int muster)
-{
-    return gueltig(muster) ? QString::fromLatin1(tabelle[muster - 1].stamm) : QString();
-}
+QString dateistamm(int muster) { return gueltig(muster) ? QString::fromLatin1(tabelle[muster - 1].stamm) : QString(); }
 
 int nummer(int muster, int position)
 {

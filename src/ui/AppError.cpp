@@ -29,7 +29,4 @@ AppError AppError::invalidFormat(const QString& file, const QString& detail)
     return {InvalidFormat, text, file};
 }
 
-AppError AppError::cancelled()
-{
-    return {Cancel, QStringLiteral("Abbruch durch den Benutzer")};
-}
+AppError AppError::cancelled() { return {Cancel, QStringLiteral("Abbruch durch den Benutzer")}; }

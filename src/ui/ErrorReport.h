@@ -16,8 +16,7 @@ namespace ui {
 void reportError(MessageBoxes& messages, const AppError& error);
 
 // Runs a handler so that no failure of it can end the program.
-template <class Handler>
-void guarded(MessageBoxes& messages, Handler&& handler)
+template <class Handler> void guarded(MessageBoxes& messages, Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
@@ -34,16 +33,15 @@ template <class Sender, class Signal, class Handler>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context, MessageBoxes& messages,
                                        Handler handler)
 {
-    return QObject::connect(sender, signal, context,
-                            [&messages, handler = std::move(handler)](auto&&... args) {
-                                guarded(messages, [&] {
-                                    // A handler may ignore what the signal carries (a button's checked state).
-                                    if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
-                                        handler(args...);
-                                    else
-                                        handler();
-                                });
-                            });
+    return QObject::connect(sender, signal, context, [&messages, handler = std::move(handler)](auto&&... args) {
+        guarded(messages, [&] {
+            // A handler may ignore what the signal carries (a button's checked state).
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
+    });
 }
 
 } // namespace ui

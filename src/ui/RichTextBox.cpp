@@ -1,11 +1,11 @@
 #include "ui/RichTextBox.h"
 
-#include "ui/AppError.h"
-#include "ui/FileRead.h"
-#include "rtf/TextDecoding.h"
-#include "ui/Twips.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
+#include "rtf/TextDecoding.h"
+#include "ui/AppError.h"
+#include "ui/FileRead.h"
+#include "ui/Twips.h"
 
 #include <QPointer>
 #include <QTextBlock>
@@ -76,10 +76,7 @@ void appendItems(QString& out, QTextFrame::iterator it, QChar separator, bool sk
 }
 } // namespace
 
-RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
-{
-    setAcceptRichText(true);
-}
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
 double RichTextBox::unitsToPixels(double units) const { return units * twipsPerUnit_ / twips::perPixel; }
 double RichTextBox::pixelsToUnits(double px) const { return px * twips::perPixel / twipsPerUnit_; }

@@ -28,7 +28,7 @@ public:
 
     // What the other windows and the menu ask of the viewer.
     const QString& anwendungsordner() const { return anwendungsordner_; }
-    QString kartentext() const;  // the text box's plain text, as the editor inserts it
+    QString kartentext() const; // the text box's plain text, as the editor inserts it
     void willkommen_anzeigen(); // the welcome text in its own look and box size
     void anleitung_anzeigen();  // the manual from the data folder
 

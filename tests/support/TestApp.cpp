@@ -38,10 +38,7 @@ TestApp::TestApp(bool copyData)
     }
 }
 
-TestApp::~TestApp()
-{
-    main_.reset();
-}
+TestApp::~TestApp() { main_.reset(); }
 
 QString TestApp::path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 

@@ -40,14 +40,14 @@ private:
 // A test that needs an outside program (LibreOffice, poppler, ...) and cannot find
 // it: where CI runs (the variable CI is set) the set-up failed to install it, which
 // is a failure; elsewhere the test is skipped with the package that would run it.
-#define VELMORA_BRAUCHT_PROGRAMM(programm, paket)                                                               \
-    do {                                                                                                        \
-        if (QStandardPaths::findExecutable(QStringLiteral(programm)).isEmpty()) {                              \
-            const QByteArray grund = QByteArrayLiteral("SKIPPED, NOT TESTED: '" programm "' is missing; install "  \
-                                                       "the Debian package " paket " (scripts/test.sh does)");  \
-            if (qEnvironmentVariableIsSet("CI"))                                                                \
-                QFAIL(grund.constData());                                                                      \
-            qWarning("%s", grund.constData());                                                                  \
-            QSKIP(grund.constData());                                                                          \
-        }                                                                                                       \
+#define VELMORA_BRAUCHT_PROGRAMM(programm, paket)                                                                      \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral(programm)).isEmpty()) {                                      \
+            const QByteArray grund = QByteArrayLiteral("SKIPPED, NOT TESTED: '" programm "' is missing; install "      \
+                                                       "the Debian package " paket " (scripts/test.sh does)");         \
+            if (qEnvironmentVariableIsSet("CI"))                                                                       \
+                QFAIL(grund.constData());                                                                              \
+            qWarning("%s", grund.constData());                                                                         \
+            QSKIP(grund.constData());                                                                                  \
+        }                                                                                                              \
     } while (false)

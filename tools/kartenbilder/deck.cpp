@@ -70,8 +70,8 @@ Colours trumpColours(int t)
 {
     // Each trump its own sky: the hue walks once round the circle through the arcana.
     const int hue = (250 + t * 360 / 22) % 360;
-    return {QColor::fromHsv(hue, 170, 60), QColor(212, 170, 60), QColor(252, 232, 160),
-            QColor::fromHsv(hue, 90, 120), QColor::fromHsv((hue + 180) % 360, 120, 230)};
+    return {QColor::fromHsv(hue, 170, 60), QColor(212, 170, 60), QColor(252, 232, 160), QColor::fromHsv(hue, 90, 120),
+            QColor::fromHsv((hue + 180) % 360, 120, 230)};
 }
 
 } // namespace deck

@@ -10,10 +10,10 @@ namespace deck {
 enum class Suit { Cups, Disks, Swords, Wands };
 
 struct Card {
-    int number = 0;     // 1..78
+    int number = 0; // 1..78
     bool trump = false;
     Suit suit = Suit::Cups;
-    int rank = 0;       // 1 ace, 2..10, 11 princess, 12 queen, 13 prince, 14 knight
+    int rank = 0;        // 1 ace, 2..10, 11 princess, 12 queen, 13 prince, 14 knight
     int trumpNumber = 0; // 0..21
 };
 

@@ -46,10 +46,7 @@ struct Box {
     double error = 0; // weighted squared spread; the box with most is cut next
 };
 
-double channel(const Bin& bin, int c)
-{
-    return (c == 0 ? bin.r : c == 1 ? bin.g : bin.b) / bin.count;
-}
+double channel(const Bin& bin, int c) { return (c == 0 ? bin.r : c == 1 ? bin.g : bin.b) / bin.count; }
 
 void measure(Box& box, const std::vector<Bin>& bins)
 {
@@ -80,8 +77,8 @@ std::vector<Rgb> medianCut(const std::vector<Bin>& bins, int maxColours)
     std::vector<Box> boxes{std::move(all)};
 
     while (static_cast<int>(boxes.size()) < maxColours) {
-        auto worst = std::max_element(boxes.begin(), boxes.end(),
-                                      [](const Box& a, const Box& b) { return a.error < b.error; });
+        auto worst =
+            std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
         if (worst->error <= 0)
             break;
         Box& box = *worst;
@@ -300,14 +297,13 @@ void write(const QImage& source, const QString& path, const Options& options)
         throw std::runtime_error("cannot create " + name.toStdString() + ": " + describe(error));
     }
     bool ok = EGifPutScreenDesc(file, w, h, 8, 0, map) == GIF_OK
-           && EGifPutImageDesc(file, 0, 0, w, h, false, nullptr) == GIF_OK;
+              && EGifPutImageDesc(file, 0, 0, w, h, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < h; ++y)
         ok = EGifPutLine(file, indices.data() + size_t(y) * w, w) == GIF_OK;
     const int writeError = file->Error;
     GifFreeMapObject(map);
     if (EGifCloseFile(file, &error) != GIF_OK || !ok)
-        throw std::runtime_error("cannot write " + name.toStdString() + ": "
-                                 + describe(ok ? error : writeError));
+        throw std::runtime_error("cannot write " + name.toStdString() + ": " + describe(ok ? error : writeError));
     // giflib creates the file for its owner alone; the data folder is for every user.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                     | QFileDevice::ReadOther);

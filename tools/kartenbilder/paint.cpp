@@ -25,7 +25,10 @@ QImage canvas(QSize size, int scale, const QColor& ground)
     return img;
 }
 
-QFont serif(double pixelSize, bool bold) { return make("Liberation Serif", pixelSize, bold ? QFont::Bold : QFont::Normal); }
+QFont serif(double pixelSize, bool bold)
+{
+    return make("Liberation Serif", pixelSize, bold ? QFont::Bold : QFont::Normal);
+}
 QFont sans(double pixelSize, bool bold) { return make("DejaVu Sans", pixelSize, bold ? QFont::Bold : QFont::Normal); }
 
 QFont condensed(double pixelSize)
@@ -75,8 +78,7 @@ void outlinedText(QPainter& p, const QRectF& box, const QString& text, QFont fon
 namespace {
 // A closed path through `corners` points spaced evenly round the centre, the i-th
 // at radius radiusOf(i): a star alternates two radii, a polygon keeps one.
-template <class Radius>
-QPainterPath aroundCentre(int corners, double rotationDeg, Radius radiusOf)
+template <class Radius> QPainterPath aroundCentre(int corners, double rotationDeg, Radius radiusOf)
 {
     QPainterPath path;
     for (int i = 0; i < corners; ++i) {

@@ -23,8 +23,7 @@ void setup(QPainter& p)
 }
 
 // Places a symbol of the given height with its centre at c.
-template <typename Draw>
-void at(QPainter& p, QPointF c, double size, Draw draw)
+template <typename Draw> void at(QPainter& p, QPointF c, double size, Draw draw)
 {
     p.save();
     paint::enterUnitBox(p, QRectF(c.x() - size / 2, c.y() - size / 2, size, size));
@@ -85,11 +84,10 @@ QList<QPointF> pipLayout(int count)
     case 6: return {{l, 0}, {r, 0}, {l, 0.5}, {r, 0.5}, {l, 1}, {r, 1}};
     case 7: return {{l, 0}, {r, 0}, {m, 0.25}, {l, 0.5}, {r, 0.5}, {l, 1}, {r, 1}};
     case 8: return {{l, 0}, {r, 0}, {m, 0.25}, {l, 0.5}, {r, 0.5}, {m, 0.75}, {l, 1}, {r, 1}};
-    case 9:
-        return {{l, 0}, {r, 0}, {l, 1.0 / 3}, {r, 1.0 / 3}, {m, 0.5}, {l, 2.0 / 3}, {r, 2.0 / 3}, {l, 1}, {r, 1}};
+    case 9: return {{l, 0}, {r, 0}, {l, 1.0 / 3}, {r, 1.0 / 3}, {m, 0.5}, {l, 2.0 / 3}, {r, 2.0 / 3}, {l, 1}, {r, 1}};
     default:
-        return {{l, 0}, {r, 0}, {m, 1.0 / 6}, {l, 1.0 / 3}, {r, 1.0 / 3},
-                {l, 2.0 / 3}, {r, 2.0 / 3}, {m, 5.0 / 6}, {l, 1}, {r, 1}};
+        return {{l, 0},       {r, 0},       {m, 1.0 / 6}, {l, 1.0 / 3}, {r, 1.0 / 3},
+                {l, 2.0 / 3}, {r, 2.0 / 3}, {m, 5.0 / 6}, {l, 1},       {r, 1}};
     }
 }
 
@@ -99,10 +97,7 @@ double reach(Suit suit)
     return suit == Suit::Swords || suit == Suit::Wands ? 1.25 : suit == Suit::Disks ? 0.94 : 1.0;
 }
 
-QString rankLabel(int rank)
-{
-    return rank == 1 ? QStringLiteral("A") : QString::number(rank);
-}
+QString rankLabel(int rank) { return rank == 1 ? QStringLiteral("A") : QString::number(rank); }
 
 // The caption split for the band: the big line and the small one.
 std::pair<QString, QString> bandLines(int number)
@@ -170,7 +165,8 @@ QImage largeSuitCard(int number, int scale)
     // Corner marks, both upper corners so the band stays free.
     for (double x : {32.0, 218.0}) {
         rankMark(p, card, QPointF(x, 34), 28, c, ink);
-        at(p, QPointF(x, 66), 20 * reach(card.suit), [&] { symbols::suit(p, card.suit, symbols::suitInk(card.suit, 4)); });
+        at(p, QPointF(x, 66), 20 * reach(card.suit),
+           [&] { symbols::suit(p, card.suit, symbols::suitInk(card.suit, 4)); });
     }
 
     const QPointF middle(125, 192);
@@ -199,22 +195,29 @@ QImage largeSuitCard(int number, int scale)
         QRadialGradient g(m - QPointF(20, 20), 90);
         g.setColorAt(0, mix(c.paper, c.light, 0.3));
         g.setColorAt(1, mix(c.light, c.main, 0.35));
-        paint::shape(p, [&] { QPainterPath e; e.addEllipse(m, 70, 70); return e; }(), g, c.dark, 2.5);
+        paint::shape(
+            p,
+            [&] {
+                QPainterPath e;
+                e.addEllipse(m, 70, 70);
+                return e;
+            }(),
+            g, c.dark, 2.5);
         p.setPen(QPen(c.main, 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(m, 64, 64);
         at(p, m, 98, [&] { symbols::court(p, card.rank, ink); });
         at(p, QPointF(125, 282), 66 * reach(card.suit), [&] { symbols::suit(p, card.suit, ink); });
         for (double x : {62.0, 188.0})
-            at(p, QPointF(x, 290), 30 * reach(card.suit), [&] { symbols::suit(p, card.suit, symbols::suitInk(card.suit, 3)); });
+            at(p, QPointF(x, 290), 30 * reach(card.suit),
+               [&] { symbols::suit(p, card.suit, symbols::suitInk(card.suit, 3)); });
     } else {
         const double size = card.rank <= 3 ? 66 : card.rank <= 6 ? 56 : 48;
         // Centres of the outer pips; the corner marks and the band stay clear.
         const QRectF field(40, 46 + size / 2, 170, 276 - size);
         for (const QPointF& f : pipLayout(card.rank))
             at(p, QPointF(field.left() + f.x() * field.width(), field.top() + f.y() * field.height()),
-               size * reach(card.suit),
-               [&] { symbols::suit(p, card.suit, ink); });
+               size * reach(card.suit), [&] { symbols::suit(p, card.suit, ink); });
     }
     p.end();
     return img;

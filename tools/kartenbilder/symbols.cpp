@@ -31,8 +31,14 @@ QBrush glow(const Ink& ink, QPointF centre, double radius)
     return g;
 }
 
-void body(QPainter& p, const QPainterPath& path, const Ink& ink) { shape(p, path, metal(ink), ink.edge, ink.edgeWidth); }
-void flat(QPainter& p, const QPainterPath& path, const QColor& c, const Ink& ink) { shape(p, path, c, ink.edge, ink.edgeWidth); }
+void body(QPainter& p, const QPainterPath& path, const Ink& ink)
+{
+    shape(p, path, metal(ink), ink.edge, ink.edgeWidth);
+}
+void flat(QPainter& p, const QPainterPath& path, const QColor& c, const Ink& ink)
+{
+    shape(p, path, c, ink.edge, ink.edgeWidth);
+}
 
 // Turns a line drawing into an outline that can be filled and edged like any shape.
 QPainterPath thick(const QPainterPath& line, double width, Qt::PenCapStyle cap = Qt::RoundCap)
@@ -75,10 +81,7 @@ QPainterPath line(QPointF a, QPointF b)
     return path;
 }
 
-QPainterPath mirrored(const QPainterPath& path)
-{
-    return QTransform::fromScale(-1, 1).map(path);
-}
+QPainterPath mirrored(const QPainterPath& path) { return QTransform::fromScale(-1, 1).map(path); }
 
 QPainterPath heart(double size)
 {
@@ -756,9 +759,9 @@ void court(QPainter& p, int rank, const Ink& ink)
 void trump(QPainter& p, int t, const Ink& ink)
 {
     using Draw = void (*)(QPainter&, const Ink&);
-    static const Draw all[22] = {fool,    magician, priestess, empress, emperor, hierophant, lovers, chariot,
-                                 balance, hermit,   fortune,   strength, hanged, death,      art,    devil,
-                                 tower,   starCard, moon,      sun,     aeon,    universe};
+    static const Draw all[22] = {fool,    magician, priestess, empress,  emperor, hierophant, lovers, chariot,
+                                 balance, hermit,   fortune,   strength, hanged,  death,      art,    devil,
+                                 tower,   starCard, moon,      sun,      aeon,    universe};
     all[t](p, ink);
 }
 
