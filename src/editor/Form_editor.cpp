@@ -233,27 +233,43 @@ void Form_editor::Com_laden_Click()
     QDir::setCurrent(anwendungsordner_);
     // A loaded reading is never written back: saving stays off until the editor is opened anew.
     Com_speichern->setEnabled(false);
+    QString pfad;
     try {
-        legung_laden(ordner);
+        pfad = plattform_.files->openFileName(ordner, dateimuster());
     } catch (const AppError& fehler) {
-        if (fehler.number() == AppError::Cancel)
-            return;
-        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.description());
+        if (fehler.number() != AppError::Cancel)
+            plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),
+                                      fehler.description());
+        return;
     }
+    legungsdateiUebernehmen(pfad);
 }
 
-void Form_editor::legung_laden(const QString& ordner)
+bool Form_editor::legungOeffnen(const QString& pfad)
 {
-    const QString pfad = plattform_.files->openFileName(ordner, dateimuster());
-    const QByteArray inhalt = legungsdatei_lesen(pfad);
-    // Read and formatted in one edit: the box sees one change that replaces everything and
-    // lays it out lazily, as far as it shows, instead of twice and all of it.
-    QTextCursor einmal(editortext->document());
-    einmal.beginEditBlock();
-    const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
-    editortext->setTextRTF(inhalt);
-    text_formatieren();
-    neu_gefuellt();
+    if (!verwerfenErlaubt())
+        return false;
+    Com_speichern->setEnabled(false);
+    return legungsdateiUebernehmen(pfad);
+}
+
+bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
+{
+    try {
+        const QByteArray inhalt = legungsdatei_lesen(pfad);
+        // Read and formatted in one edit: the box sees one change that replaces everything and
+        // lays it out lazily, as far as it shows, instead of twice and all of it.
+        QTextCursor einmal(editortext->document());
+        einmal.beginEditBlock();
+        const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
+        editortext->setTextRTF(inhalt);
+        text_formatieren();
+        neu_gefuellt();
+    } catch (const AppError& fehler) {
+        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.description());
+        return false;
+    }
+    return true;
 }
 
 void Form_editor::Com_drucken_Click()

@@ -65,6 +65,11 @@ public:
     // The line that warns of them, in front of a question of its own.
     static QString ungespeichertHinweis();
 
+    // Brings a saved reading into the editor the way "LEGUNG LADEN" does once its file is
+    // chosen: the question about unsaved changes first, then saving locked and the file in the
+    // editor's look. A failure is shown and leaves the text as it was. True when loaded.
+    bool legungOeffnen(const QString& pfad);
+
 protected:
     // The close box asks before unsaved changes go (BEENDEN has asked already).
     void closeEvent(QCloseEvent* event) override;
@@ -72,7 +77,8 @@ protected:
 private:
     QPushButton* knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe);
     void verbinden(QPushButton* knopf, void (Form_editor::*handler)());
-    void legung_laden(const QString& ordner);
+    // The chosen file into the editor; false (with the error shown) when it fails.
+    bool legungsdateiUebernehmen(const QString& pfad);
     // After new content: it is where the user starts, not an edit of theirs, so there
     // is nothing to save and nothing to undo.
     void neu_gefuellt();

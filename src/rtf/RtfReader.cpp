@@ -1837,3 +1837,18 @@ ReadResult read(const QByteArray& bytes, QTextDocument& doc)
 }
 
 } // namespace rtf
+
+namespace rtf {
+
+// Not read yet: the properties group is taken over whole with the header's reader.
+DocumentProperties readProperties(const QByteArray&) { return {}; }
+
+QString propertyValue(const DocumentProperties& properties, QStringView name)
+{
+    for (const DocumentProperty& p : properties)
+        if (p.name == name)
+            return p.value;
+    return {};
+}
+
+} // namespace rtf

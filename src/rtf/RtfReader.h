@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QTextDocument;
@@ -10,13 +11,30 @@ namespace rtf {
 // True when the bytes begin with "{\rtf", or with a UTF-8 byte-order mark and then "{\rtf".
 bool looksLikeRtf(const QByteArray& bytes);
 
+// A custom document property ({\*\userprops}), its value as text. What a property
+// means is the business of whoever asks for it; the codec only carries it.
+struct DocumentProperty {
+    QString name;
+    QString value;
+    friend bool operator==(const DocumentProperty&, const DocumentProperty&) = default;
+};
+using DocumentProperties = QList<DocumentProperty>;
+
 struct ReadResult {
     bool ok = false;
-    QString error; // German description of why the bytes are no valid rich text
+    QString error;                 // German description of why the bytes are no valid rich text
+    DocumentProperties properties; // the custom document properties, in the file's order
 };
 
 // Replaces the whole content of doc with the RTF document in bytes.
 // On failure doc is left empty and the result says why.
 ReadResult read(const QByteArray& bytes, QTextDocument& doc);
+
+// Only the custom document properties, without building a document: cheap enough to
+// run over a folder of readings. Empty for bytes that are no RTF.
+DocumentProperties readProperties(const QByteArray& bytes);
+
+// The value of the property called name, or a null string.
+QString propertyValue(const DocumentProperties& properties, QStringView name);
 
 } // namespace rtf

@@ -557,6 +557,6 @@ QByteArray Writer::run()
 
 } // namespace
 
-QByteArray write(const QTextDocument& doc) { return Writer(doc).run(); }
+QByteArray write(const QTextDocument& doc, const DocumentProperties& /*properties*/) { return Writer(doc).run(); }
 
 } // namespace rtf

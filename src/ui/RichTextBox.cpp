@@ -106,13 +106,14 @@ void RichTextBox::setText(const QString& text)
     QTextDocument* doc = document();
     doc->setDefaultFont(font());
     doc->setPlainText(t);
+    properties_.clear();
     // Content put here from code is where the user starts: nothing to undo, no edit of theirs.
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     setTextCursor(QTextCursor(doc));
 }
 
-QByteArray RichTextBox::textRTF() const { return rtf::write(*document()); }
+QByteArray RichTextBox::textRTF() const { return rtf::write(*document(), properties_); }
 
 void RichTextBox::setTextRTF(const QByteArray& bytes)
 {
@@ -139,6 +140,7 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     setTextCursor(QTextCursor(doc));
+    properties_ = result.properties;
     return result;
 }
 

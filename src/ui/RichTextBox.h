@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/RtfReader.h"
 #include "ui/Twips.h"
 
 #include <QTextEdit>
@@ -7,10 +8,6 @@
 #include <memory>
 
 class QTextDocument;
-
-namespace rtf {
-struct ReadResult;
-}
 
 // A text control holding formatted text, with the members the windows rely on:
 // plain text with CR LF paragraph ends, the whole content as RTF, file loading,
@@ -68,6 +65,11 @@ public:
     double boxHeight() const;
     void setBoxHeight(double units);
 
+    // The custom document properties of the RTF last read into the box; textRTF writes
+    // them back. Plain text (setText) has none.
+    const rtf::DocumentProperties& documentProperties() const { return properties_; }
+    void setDocumentProperties(rtf::DocumentProperties properties) { properties_ = std::move(properties); }
+
     // A detached copy of the selected text with its formatting.
     std::unique_ptr<QTextDocument> selectionCopy() const;
 
@@ -80,4 +82,5 @@ private:
     double pixelsToUnits(double px) const;
 
     double twipsPerUnit_ = twips::perPixel;
+    rtf::DocumentProperties properties_;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A spread as it travels inside a saved reading: the pattern and which card lies on
+// which of its positions, face up or face down. The RTF keeps it as two custom
+// document properties, which Word and LibreOffice carry along when they save.
+namespace legebild {
+
+// The names of the two document properties.
+inline constexpr char16_t eigenschaftMuster[] = u"Velmora-Legemuster";     // "1" to "7"
+inline constexpr char16_t eigenschaftPositionen[] = u"Velmora-Positionen"; // see positionenText
+
+struct Belegung {
+    int position = 0; // 1 .. the pattern's number of positions
+    int karte = 0;    // the catalogue's card number, 1 to 78
+    bool offen = false;
+    friend bool operator==(const Belegung&, const Belegung&) = default;
+};
+
+// "1:18:offen;2:5:verdeckt": one entry per position that holds a card, in the given order.
+QString positionenText(const QList<Belegung>& belegungen);
+
+// The entries of positionenText; nullopt when the text is not of that form (a number out
+// of range, a card or a position twice, an unknown word). An empty text is an empty list.
+std::optional<QList<Belegung>> positionenLesen(const QString& text);
+
+// "1" .. "7" → the pattern's number; nullopt otherwise.
+std::optional<int> musterLesen(const QString& text);
+
+} // namespace legebild
