@@ -52,14 +52,20 @@ velmora_build() {
     fi
     local ziele=()
     [ -z "${VELMORA_TARGETS:-}" ] || ziele=(--target $VELMORA_TARGETS)
-    local plan
-    plan=$(cmake --build "$dir" "${ziele[@]}" -- -n 2>/dev/null || true)
-    [[ $plan != *"ninja: no work to do"* ]] || return 0
-    echo "Velmora wird in $dir gebaut …"
-    if ! ausgabe=$(cmake --build "$dir" -j "$(nproc)" "${ziele[@]}" 2>&1); then
-        printf '%s\n' "$ausgabe" >&2
+    # The German line comes with the first step that really builds; the tools' own
+    # lines are kept for the case that something fails.
+    local protokoll
+    protokoll=$(mktemp)
+    { cmake --build "$dir" -j "$(nproc)" "${ziele[@]}" 2>&1 || echo "velmora_build: fehlgeschlagen ($?)"; } |
+        tee "$protokoll" |
+        awk -v zeile="Velmora wird in $dir gebaut …" \
+            '/^\[[0-9]+\/[0-9]+\]/ && !/Re-checking globbed directories/ && !gesagt { print zeile; gesagt = 1; fflush() }'
+    if grep -q '^velmora_build: fehlgeschlagen' "$protokoll"; then
+        cat "$protokoll" >&2
+        rm -f "$protokoll"
         return 1
     fi
+    rm -f "$protokoll"
 }
 
 # The user's data folder by the XDG base directory rules; the installed program lives
