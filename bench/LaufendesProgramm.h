@@ -18,8 +18,8 @@ struct LaufendesProgramm {
     {
         main = &app.start();
         // The offscreen screen is smaller than the layout: room for viewer and table.
-        main->showNormal();
-        main->setGeometry(0, 0, 1700, 950);
+        if (!app.placeMain(QRect(0, 0, 1700, 950)))
+            qFatal("the main window does not keep its bounds");
         tisch = main->fensterKartenlegen();
         (void)QTest::qWaitForWindowExposed(tisch);
     }

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 velmora_install_packages
-velmora_build build
+# Only the program: what the tests alone need is built by scripts/test.sh.
+VELMORA_TARGETS=velmora velmora_build build
 anwendung=$(velmora_datenordner)/velmora
 neu=true
 [ -x "$anwendung/velmora" ] && neu=false

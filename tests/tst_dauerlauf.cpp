@@ -2,7 +2,8 @@
 // double-clicks, patterns, shuffles, every editor button with scripted dialogs and
 // answers, closing and reopening windows. Nothing may crash, and memory must settle.
 //
-// VELMORA_DAUERLAUF sets the number of actions (20,000 by default).
+// VELMORA_DAUERLAUF sets the number of actions: 5,000 by default, enough for the
+// memory check; CI runs the full 20,000 (.ci/run).
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
@@ -64,11 +65,10 @@ private slots:
     void randomActions()
     {
         const int anzahl =
-            qEnvironmentVariableIsSet("VELMORA_DAUERLAUF") ? qEnvironmentVariableIntValue("VELMORA_DAUERLAUF") : 20000;
+            qEnvironmentVariableIsSet("VELMORA_DAUERLAUF") ? qEnvironmentVariableIntValue("VELMORA_DAUERLAUF") : 5000;
         TestApp app;
         MDIForm1& main = app.start();
-        main.showNormal();
-        main.setGeometry(0, 0, 1700, 950);
+        QVERIFY(app.placeMain(QRect(0, 0, 1700, 950)));
         const int nur = qEnvironmentVariableIsSet("VELMORA_DAUERLAUF_NUR")
                             ? qEnvironmentVariableIntValue("VELMORA_DAUERLAUF_NUR")
                             : -1;

@@ -6,6 +6,7 @@
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
+#include "ui/NormalBounds.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 
@@ -44,8 +45,13 @@ void naechsteBox(QString& titel, const QString& knopf, QString* vorgabe = nullpt
             naechsteBox(titel, knopf, vorgabe);
             return;
         }
-        QTest::qWait(200); // the title property is set with the window, but give the server a moment
-        titel = titelAufDemDesktop(box);
+        // The title property reaches the server with the window or just after it.
+        QTest::qWaitFor(
+            [&titel, box] {
+                titel = titelAufDemDesktop(box);
+                return !titel.isEmpty() && !titel.startsWith(QLatin1String("_NET_WM_NAME"));
+            },
+            15000);
         if (vorgabe && box->defaultButton())
             *vorgabe = box->defaultButton()->text();
         for (QAbstractButton* b : box->buttons()) {
@@ -58,6 +64,27 @@ void naechsteBox(QString& titel, const QString& knopf, QString* vorgabe = nullpt
         box->reject();
     });
 }
+
+// The main window restored from its maximised start, with its frame at the bounds.
+void wiederhergestellt(MDIForm1& main)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(main.isMaximized(), 15000);
+    // openbox has framed it
+    QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle()->frameMargins() != QMargins(), 15000);
+    main.showNormal();
+    // 2000, 1200, 17000 × 12500 twips, title bar and borders included.
+    QTRY_COMPARE_WITH_TIMEOUT(main.frameGeometry(), QRect(133, 80, 1133, 833), 15000);
+}
+
+// Input through the X server, as from a real pointer.
+bool xdotool(const QStringList& argumente)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumente);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+const ui::NormalBounds& grenzen(const MDIForm1& main) { return *main.findChild<const ui::NormalBounds*>(); }
 
 } // namespace
 
@@ -75,18 +102,47 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        QTRY_VERIFY_WITH_TIMEOUT(main.isMaximized(), 15000);
-        // openbox has framed it
-        QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle()->frameMargins() != QMargins(), 15000);
-
-        main.showNormal();
-
-        // 2000, 1200, 17000 × 12500 twips, title bar and borders included.
-        QTRY_COMPARE_WITH_TIMEOUT(main.frameGeometry(), QRect(133, 80, 1133, 833), 15000);
-        QTest::qWait(500);
+        wiederhergestellt(main);
+        if (QTest::currentTestFailed())
+            return;
+        // It stays there once the program has stopped looking after the frame.
+        QTRY_VERIFY_WITH_TIMEOUT(!grenzen(main).correcting(), 15000);
         QCOMPARE(main.frameGeometry(), QRect(133, 80, 1133, 833));
         QVERIFY(main.geometry().height() < 833);
         QCOMPARE(titelAufDemDesktop(&main), QStringLiteral("Velmora 2.0"));
+    }
+
+    // The user pulls the right border outwards the moment the window stands restored:
+    // the new size stays, also after the program has stopped looking after the frame.
+    void borderDraggedRightAfterARestoreStays()
+    {
+        VELMORA_BRAUCHT_PROGRAMM("xdotool", "xdotool");
+        TestApp app;
+        MDIForm1& main = app.start();
+        wiederhergestellt(main);
+        if (QTest::currentTestFailed())
+            return;
+        const bool frueh = grenzen(main).correcting();
+
+        // The right border, half-way down, pressed and pulled 100 pixels to the right.
+        // openbox follows the pointer once it has taken the press; until then the
+        // pointer moves again, as a hand would.
+        const QRect f = main.frameGeometry();
+        const QString y = QString::number(f.center().y());
+        QVERIFY(xdotool({"mousemove", QString::number(f.right()), y, "mousedown", "1"}));
+        for (int schritt = 0; schritt < 50 && main.frameGeometry().width() != 1233; ++schritt) {
+            QVERIFY(xdotool({"mousemove", QString::number(f.right() + 99 + schritt % 2), y}));
+            QVERIFY(xdotool({"mousemove", QString::number(f.right() + 100), y}));
+            QTest::qWaitFor([&] { return main.frameGeometry().width() == 1233; }, 1000);
+        }
+        QVERIFY(xdotool({"mouseup", "1"}));
+
+        const QRect gezogen(133, 80, 1233, 833);
+        QTRY_COMPARE_WITH_TIMEOUT(main.frameGeometry(), gezogen, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!grenzen(main).correcting(), 15000);
+        QCOMPARE(main.frameGeometry(), gezogen);
+        if (!frueh)
+            qWarning("the frame had settled before the drag began: only the end state was checked");
     }
 
     void boxesShowExactlyTheirOwnTitles()

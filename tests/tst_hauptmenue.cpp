@@ -3,6 +3,7 @@
 #include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
+#include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
@@ -24,13 +25,6 @@ namespace {
 const QByteArray kAnleitung = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
                               "{\\colortbl ;\\red150\\green20\\blue20;}"
                               "\\pard\\f0\\fs28\\cf1\\b Anleitung\\b0\\par\\cf0\\fs22 Erster Schritt\\par}";
-
-QTextCharFormat formatAt(RichTextBox* box, int pos)
-{
-    QTextCursor c(box->document());
-    c.setPosition(pos + 1);
-    return c.charFormat();
-}
 
 } // namespace
 

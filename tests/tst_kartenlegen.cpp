@@ -2,6 +2,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "support/TestApp.h"
+#include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
 #include "table/Legemuster.h"
@@ -24,31 +25,11 @@ namespace {
 
 using Modus = Tischkarte::Ziehmodus;
 
-QImage bild(const QString& datei) { return QImage(datei).convertToFormat(QImage::Format_ARGB32); }
-QImage bild(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
+using testsupport::bild;
 
 // The table after a real start-up, with the cards laid where a test wants them.
-struct Tisch {
-    TestApp app;
-    MDIForm1* main = nullptr;
-    Form_kartenlegen* t = nullptr;
-
-    Tisch() { starten(); }
-    explicit Tisch(const std::function<void(TestApp&)>& vorbereiten)
-    {
-        vorbereiten(app);
-        starten();
-    }
-    void starten()
-    {
-        main = &app.start();
-        // The offscreen screen is smaller than the program's layout: give the main
-        // window room for the viewer and the table side by side.
-        main->showNormal();
-        main->setGeometry(0, 0, 1700, 950);
-        t = main->fensterKartenlegen();
-        QVERIFY(QTest::qWaitForWindowExposed(t));
-    }
+struct Tisch : testsupport::Tisch {
+    using testsupport::Tisch::Tisch;
 
     // Every card into the far upper right, out of the way; then the few a test uses.
     void aufraeumen()
@@ -56,28 +37,6 @@ struct Tisch {
         for (int n = 1; n <= 78; ++n)
             t->Pic[n]->moveTwips(11500, 100);
     }
-
-    // Mouse input goes in at the main window, so that Qt's own routing (the grab,
-    // the double-click, the widget under the pointer) is part of what is tested.
-    QPoint imFenster(QPoint tischPx) const { return t->mapTo(main, tischPx); }
-    QWindow* fenster() const { return main->windowHandle(); }
-    void druecken(QPoint p) { QTest::mousePress(fenster(), Qt::LeftButton, {}, imFenster(p)); }
-    void bewegen(QPoint p) { QTest::mouseMove(fenster(), imFenster(p)); }
-    void loslassen(QPoint p) { QTest::mouseRelease(fenster(), Qt::LeftButton, {}, imFenster(p)); }
-    void ziehen(QPoint von, QPoint nach)
-    {
-        druecken(von);
-        bewegen((von + nach) / 2);
-        bewegen(nach);
-        loslassen(nach);
-    }
-    void doppelklick(QPoint p) { QTest::mouseDClick(fenster(), Qt::LeftButton, {}, imFenster(p)); }
-
-    QPoint mitte(int n) const { return t->Pic[n]->geometry().center(); }
-    QPoint mitteVon(const QWidget* w) const { return w->mapTo(t, w->rect().center()); }
-    QPointF ort(int n) const { return {t->Pic[n]->leftTwips(), t->Pic[n]->topTwips()}; }
-    QString pfad(const QString& rel) const { return app.path(rel); }
-    bool zeigtRueckseite(int n) const { return bild(t->Pic[n]->picture()) == bild(pfad("kartens/rueckseite.gif")); }
 
     // The cards from the bottom of the stack to its top.
     QList<int> stapel() const

@@ -2,6 +2,7 @@
 // choice and the captions of the pattern buttons.
 #include "app/MDIForm1.h"
 #include "support/TestApp.h"
+#include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
@@ -17,29 +18,21 @@
 
 namespace {
 
-struct Tisch {
-    TestApp app;
-    MDIForm1* main = nullptr;
-    Form_kartenlegen* t = nullptr;
-
+struct Tisch : testsupport::Tisch {
     // r: the draw of the start-up choice, after the 156 of the scatter.
     explicit Tisch(double r = 0.5, const std::function<void(TestApp&)>& vorbereiten = {})
+        : testsupport::Tisch([&](TestApp& app) {
+              app.seams.random->values.assign(156, 0.5);
+              app.seams.random->values.push_back(r);
+              // Legends that tell themselves apart.
+              for (int n = 1; n <= legemuster::anzahl; ++n)
+                  app.writeFile("texte/leg-" + legemuster::dateistamm(n) + ".txt",
+                                "{\\rtf1\\ansi Legende " + QByteArray::number(n) + " \\'e4\\par}");
+              if (vorbereiten)
+                  vorbereiten(app);
+          })
     {
-        app.seams.random->values.assign(156, 0.5);
-        app.seams.random->values.push_back(r);
-        // Legends that tell themselves apart.
-        for (int n = 1; n <= legemuster::anzahl; ++n)
-            app.writeFile("texte/leg-" + legemuster::dateistamm(n) + ".txt",
-                          "{\\rtf1\\ansi Legende " + QByteArray::number(n) + " \\'e4\\par}");
-        if (vorbereiten)
-            vorbereiten(app);
-        main = &app.start();
-        main->showNormal();
-        main->setGeometry(0, 0, 1700, 950);
-        t = main->fensterKartenlegen();
     }
-
-    void waehlen(int n) { QTest::mouseClick(t->Option[n], Qt::LeftButton, {}, QPoint(6, 8)); }
 
     // "4 1 5 2 3 - - - -": the caption of each shown label, "-" for a hidden position;
     // a frame and its label must agree.

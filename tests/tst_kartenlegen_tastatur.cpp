@@ -4,6 +4,7 @@
 #include "catalogue/Katalog.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
+#include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
@@ -31,8 +32,7 @@ namespace {
 
 using Modus = Tischkarte::Ziehmodus;
 
-QImage bild(const QString& datei) { return QImage(datei).convertToFormat(QImage::Format_ARGB32); }
-QImage bild(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
+using testsupport::bild;
 
 // What assistive technology was told, as "Pic7 name" or "Pic7 description".
 QStringList gemeldet;
@@ -49,20 +49,9 @@ void melden(QAccessibleEvent* e)
 QString name(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); }
 QString beschreibung(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description); }
 
-struct Tisch {
-    TestApp app;
-    MDIForm1* main = nullptr;
-    Form_kartenlegen* t = nullptr;
-
-    explicit Tisch(const std::function<void(TestApp&)>& vorbereiten = {})
+struct Tisch : testsupport::Tisch {
+    explicit Tisch(const std::function<void(TestApp&)>& vorbereiten = {}) : testsupport::Tisch(vorbereiten)
     {
-        if (vorbereiten)
-            vorbereiten(app);
-        main = &app.start();
-        main->showNormal();
-        main->setGeometry(0, 0, 1700, 950);
-        t = main->fensterKartenlegen();
-        QVERIFY(QTest::qWaitForWindowExposed(t));
         QTRY_VERIFY(QApplication::focusWidget() != nullptr);
     }
 
@@ -92,11 +81,6 @@ struct Tisch {
             taste(Qt::Key_Right);
         QCOMPARE(fokus(), t->Pic[n]);
     }
-    void waehlen(int muster) { QTest::mouseClick(t->Option[muster], Qt::LeftButton, {}, QPoint(6, 8)); }
-
-    QPointF ort(int n) const { return {t->Pic[n]->leftTwips(), t->Pic[n]->topTwips()}; }
-    QString pfad(const QString& rel) const { return app.path(rel); }
-    bool zeigtRueckseite(int n) const { return bild(t->Pic[n]->picture()) == bild(pfad("kartens/rueckseite.gif")); }
     // The cards from the bottom of the stack to its top.
     QList<Tischkarte*> stapel() const { return t->findChildren<Tischkarte*>(QString(), Qt::FindDirectChildrenOnly); }
     // Card n alone at a place of the table, with the keyboard focus on it.

@@ -2,6 +2,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "support/TestApp.h"
+#include "support/TextFormat.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
@@ -117,13 +118,6 @@ const QByteArray kKartentext = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Ro
                                "{\\colortbl ;\\red0\\green0\\blue255;}"
                                "\\pard\\f0\\fs36\\b Testkarte\\b0\\par"
                                "\\f1\\fs18\\cf1\\i kursiv\\i0  und schlicht\\par}";
-
-QTextCharFormat formatOf(RichTextBox* box, const QString& word)
-{
-    QTextCursor c(box->document());
-    c.setPosition(box->document()->toPlainText().indexOf(word) + 1);
-    return c.charFormat();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The rich-text box and the four presets: what the windows rely on.
 #include "catalogue/Praesets.h"
 #include "rtf/TextDecoding.h"
+#include "support/TextFormat.h"
 #include "ui/AppError.h"
 #include "ui/RichTextBox.h"
 
@@ -19,13 +20,6 @@ QByteArray fixtureRtf()
            "{\\colortbl ;\\red200\\green0\\blue0;}"
            "\\pard\\f1\\fs40\\cf1\\b Fett\\b0  und normal\\par"
            "\\pard\\qc\\f0\\fs20\\i kursiv\\i0  \\ul unter\\ulnone\\par}";
-}
-
-QTextCharFormat formatAt(const QTextDocument* doc, int pos)
-{
-    QTextCursor c(const_cast<QTextDocument*>(doc));
-    c.setPosition(pos + 1);
-    return c.charFormat();
 }
 
 int indexOf(const RichTextBox& box, const QString& s) { return box.document()->toPlainText().indexOf(s); }

@@ -3,6 +3,7 @@
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestApp.h"
+#include "support/TextFormat.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,14 +34,6 @@ QByteArray readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
-}
-
-// The character format in effect at a position of the document's plain text.
-QTextCharFormat formatAt(const QTextDocument& doc, int pos)
-{
-    QTextCursor c(const_cast<QTextDocument*>(&doc));
-    c.setPosition(pos + 1);
-    return c.charFormat();
 }
 
 QStringList blockTexts(const QTextDocument& doc)

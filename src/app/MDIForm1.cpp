@@ -6,6 +6,7 @@
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "ui/ErrorReport.h"
+#include "ui/NormalBounds.h"
 #include "ui/Platform.h"
 #include "ui/SubWindow.h"
 #include "ui/Twips.h"
@@ -17,10 +18,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QWindow>
 
 MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* parent)
     : QMainWindow(parent), anwendungsordner_(std::move(anwendungsordner)), plattform_(plattform)
@@ -37,10 +36,7 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
 
     menueAnlegen();
 
-    rahmenUhr_ = new QTimer(this);
-    rahmenUhr_->setSingleShot(true);
-    rahmenUhr_->setInterval(50);
-    connect(rahmenUhr_, &QTimer::timeout, this, &MDIForm1::rahmenNachziehen);
+    normaleGrenzen_ = new ui::NormalBounds(*this);
 
     // Design bounds until the start-up sequence gives the normal ones.
     setzeNormaleGrenzen(165, 510, 11460, 7710);
@@ -182,60 +178,7 @@ double MDIForm1::breiteTwips() const { return twips::fromPixels(frameGeometry().
 
 void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, double hoehe)
 {
-    normaleGrenzen_ = twips::rectToPixels(links, oben, breite, hoehe);
-    rahmenOffen_ = true;
-    nachzuege_ = 0;
-    ruhigeBlicke_ = 0;
-    if (isVisible() && (isMaximized() || isFullScreen())) {
-        const Qt::WindowStates zustand = windowState();
-        showNormal();
-        normaleGrenzenAnwenden();
-        setWindowState(zustand);
-    } else {
-        normaleGrenzenAnwenden();
-    }
-}
-
-void MDIForm1::normaleGrenzenAnwenden()
-{
-    // Qt sizes a window by its client area but places it by its frame. The frame is
-    // the desktop's and known only once the window has been framed; until then the
-    // client area stands in for it, and the first restore puts it right.
-    const QWindow* fenster = windowHandle();
-    const QMargins rand = fenster && isVisible() ? fenster->frameMargins() : QMargins();
-    resize(normaleGrenzen_.size().shrunkBy(rand));
-    move(normaleGrenzen_.topLeft());
-}
-
-void MDIForm1::rahmenNachziehen()
-{
-    if (!rahmenOffen_ || !isVisible()
-        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    // The desktop restores its own idea of the bounds and frames the window anew (a
-    // maximised window has thinner borders), and Qt learns the new frame only some
-    // moments later, without telling. So look again a few times until the frame has
-    // stood still at the bounds; never for long, so as never to fight the desktop.
-    const QMargins rand = windowHandle()->frameMargins();
-    if (frameGeometry() == normaleGrenzen_ && rand == letzterRand_) {
-        ++ruhigeBlicke_;
-    } else {
-        ruhigeBlicke_ = 0;
-        letzterRand_ = rand;
-        normaleGrenzenAnwenden();
-    }
-    if (ruhigeBlicke_ >= 3 || ++nachzuege_ > 40) {
-        rahmenOffen_ = false;
-        return;
-    }
-    rahmenUhr_->start();
-}
-
-void MDIForm1::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && rahmenOffen_)
-        rahmenUhr_->start();
+    normaleGrenzen_->set(twips::rectToPixels(links, oben, breite, hoehe));
 }
 
 void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*fensterTarotkarte(), kartennummer); }

@@ -9,14 +9,14 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QTimer;
 class Form_editor;
 class Form_kartenlegen;
 class Form_tarotkarte;
 
 namespace ui {
+class NormalBounds;
 struct Platform;
-}
+} // namespace ui
 
 // The main window: a multiple-document frame with the menu bar. It hands out the
 // three child windows, creating each one (and running its Form_Load) the first
@@ -77,13 +77,10 @@ public:
     void beenden_Click();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void menueAnlegen();
-    void normaleGrenzenAnwenden();
-    void rahmenNachziehen();
     template <class Fenster, class... Argumente>
     Fenster* kindFenster(QPointer<Fenster>& merker, Argumente&&... argumente);
     void verdrahten(Form_tarotkarte& viewer);
@@ -99,11 +96,6 @@ private:
     QPointer<Form_tarotkarte> tarotkarteFenster_;
     QPointer<Form_kartenlegen> kartenlegenFenster_;
     QPointer<Form_editor> editorFenster_;
-    QRect normaleGrenzen_;     // outer frame, in pixels
-    bool rahmenOffen_ = false; // the frame has not yet been seen standing at those bounds
-    QTimer* rahmenUhr_ = nullptr;
-    QMargins letzterRand_;
-    int ruhigeBlicke_ = 0;
-    int nachzuege_ = 0;
+    ui::NormalBounds* normaleGrenzen_ = nullptr;
     bool beendenBestaetigt_ = false; // "Programm beenden" has asked already
 };

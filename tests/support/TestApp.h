@@ -13,11 +13,15 @@
 // The bytes of a file under tests/fixtures, e.g. "editor/karte-fett.rtf"; a missing one ends the test run.
 QByteArray readFixture(const QString& relative);
 
-// A temporary application folder with a copy of the built data folder, and the
+// A temporary application folder with the built data folder in it, and the
 // program's main window on it with scripted platform seams.
+//
+// The data files are hard links to one read-only copy per test program: change or
+// remove them only through writeFile and removeFile (or breakLink first), which
+// never touch the shared copy.
 class TestApp {
 public:
-    // copyData: copy karten, kartens and texte of the built application folder.
+    // copyData: karten, kartens and texte of the built application folder.
     explicit TestApp(bool copyData = true);
     ~TestApp();
 
@@ -25,10 +29,14 @@ public:
     QString path(const QString& relative) const; // relative with forward slashes
     void writeFile(const QString& relative, const QByteArray& bytes) const;
     void removeFile(const QString& relative) const;
+    // Gives the file a copy of its own, for a test that changes it in place.
+    void breakLink(const QString& relative) const;
 
     // Creates the main window and runs the start-up.
     MDIForm1& start();
     MDIForm1& main() { return *main_; }
+    // Restores the started main window and sets its client area; true once it holds there.
+    [[nodiscard]] bool placeMain(const QRect& geometry);
 
     ScriptedPlatform seams;
 
