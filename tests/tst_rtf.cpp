@@ -1,6 +1,8 @@
 // The RTF reader and writer: what we write comes back the same, what WordPad, Word and
 // LibreOffice write comes in with its text and formatting, and no input can break the reader.
+#include "rtf/RtfFields.h"
 #include "rtf/RtfReader.h"
+#include "rtf/RtfTableGrid.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestApp.h"
 
@@ -202,6 +204,11 @@ private slots:
     void readProperties_data();
     void readProperties();
     void libreOfficeKeepsOurProperties();
+
+    void tableGrid_data();
+    void tableGrid();
+    void hyperlinkTarget_data();
+    void hyperlinkTarget();
 };
 
 // ---- round trip: what we write reads back the same -----------------------------------------
@@ -1435,6 +1442,148 @@ void TstRtf::libreOfficeKeepsOurProperties()
     QTextDocument again;
     mustRead(bytes, again);
     QCOMPARE(again.toPlainText().trimmed(), QStringLiteral("Die Karten liegen."));
+}
+
+// ---- the pure parts of the reader ----------------------------------------------------------
+
+namespace {
+
+// Rows as "1000 2000h 3000m / 1000V 3000": right edges in twips, rows apart by "/".
+// h first cell of a horizontal merge, m merged into the cell before, V first of a vertical
+// merge, v merged into the cell above; "#n" says the row holds n cells as read.
+std::vector<rtf::detail::RowRecord> rowsFrom(const QString& text)
+{
+    std::vector<rtf::detail::RowRecord> rows;
+    if (text.trimmed().isEmpty())
+        return rows;
+    for (const QString& row : text.split(u'/')) {
+        rtf::detail::RowRecord rec;
+        rec.count = -1;
+        for (QString cell : row.split(u' ', Qt::SkipEmptyParts)) {
+            if (cell.startsWith(u'#')) {
+                rec.count = cell.mid(1).toInt();
+                continue;
+            }
+            rtf::detail::CellDef d;
+            for (; !cell.isEmpty() && !cell.back().isDigit(); cell.chop(1)) {
+                switch (cell.back().unicode()) {
+                case 'h': d.hmerge = 1; break;
+                case 'm': d.hmerge = 2; break;
+                case 'V': d.vmerge = 1; break;
+                case 'v': d.vmerge = 2; break;
+                default: break;
+                }
+            }
+            d.right = cell.toInt();
+            rec.def.cells.push_back(d);
+        }
+        if (rec.count < 0)
+            rec.count = int(rec.def.cells.size());
+        rows.push_back(rec);
+    }
+    return rows;
+}
+
+// The spans as "0 1-2 / 0x2 1": columns first-last, "xN" for N rows high; spans merged
+// into the one above are left out.
+QString spansOf(const rtf::detail::TableGrid& g)
+{
+    QStringList rows;
+    for (const auto& row : g.spans) {
+        QStringList cells;
+        for (const rtf::detail::Span& sp : row) {
+            if (sp.absorbed)
+                continue;
+            QString c = QString::number(sp.first);
+            if (sp.last != sp.first)
+                c += u'-' + QString::number(sp.last);
+            if (sp.rows > 1)
+                c += u'x' + QString::number(sp.rows);
+            cells << c;
+        }
+        rows << cells.join(u' ');
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
+void TstRtf::tableGrid_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("spans");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("rows alike") << "1000 2000 3000 / 1000 2000 3000"
+                                << "0 1 2 / 0 1 2" << 3 << true;
+    QTest::newRow("a wide cell below") << "1000 2000 3000 / 1000 3000"
+                                       << "0 1 2 / 0 1-2" << 3 << false;
+    QTest::newRow("edges a little apart are one") << "1000 2000 / 1010 2020"
+                                                  << "0 1 / 0 1" << 2 << true;
+    QTest::newRow("edges of both rows interleave") << "1000 3000 / 2000 3000"
+                                                   << "0 1-2 / 0-1 2" << 3 << false;
+    QTest::newRow("merged across") << "1000h 2000m 3000"
+                                   << "0-1 2" << 3 << true;
+    QTest::newRow("merged down") << "1000V 2000 / 1000v 2000 / 1000v 2000"
+                                 << "0x3 1 / 1 / 1" << 2 << true;
+    QTest::newRow("merged down, not below a wider cell") << "2000V / 1000v 2000"
+                                                         << "0-1 / 0 1" << 2 << false;
+    QTest::newRow("cells without a definition are an inch") << "1000 #3 / 1000 2440 3880"
+                                                            << "0 1 2 / 0 1 2" << 3 << true;
+    QTest::newRow("merged cells without their own \\cell") << "1000 2000 3000 / 1000 2000m 3000m #1"
+                                                           << "0 1 2 / 0-2" << 3 << false;
+    QTest::newRow("edges going back") << "2000 1000"
+                                      << "0 1" << 2 << true;
+    QTest::newRow("no rows") << ""
+                             << "" << 0 << true;
+}
+
+void TstRtf::tableGrid()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, spans);
+    QFETCH(int, columns);
+    QFETCH(bool, inPlace);
+    const std::vector<rtf::detail::RowRecord> records = rowsFrom(rows);
+    const rtf::detail::TableGrid g = rtf::detail::layoutGrid(records);
+    QCOMPARE(spansOf(g), spans);
+    QCOMPARE(g.columnCount, columns);
+    QCOMPARE(g.inPlace, inPlace);
+    if (!records.empty())
+        QCOMPARE(g.left, 0);
+}
+
+void TstRtf::hyperlinkTarget_data()
+{
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("quoted") << R"(HYPERLINK "https://example.org/a b")"
+                            << "https://example.org/a b";
+    QTest::newRow("bare, blanks around") << "  HYPERLINK   https://example.org/x  "
+                                         << "https://example.org/x";
+    QTest::newRow("any case") << R"(hyperlink "datei.rtf")"
+                              << "datei.rtf";
+    QTest::newRow("anchor in the document") << R"(HYPERLINK \l "Anker")"
+                                            << "#Anker";
+    QTest::newRow("file and anchor") << R"(HYPERLINK "datei.rtf" \l "Teil")"
+                                     << "datei.rtf#Teil";
+    QTest::newRow("switch with an argument") << R"(HYPERLINK \o "Tipp" "https://x.org")"
+                                             << "https://x.org";
+    QTest::newRow("switch without one") << R"(HYPERLINK \m "https://x.org")"
+                                        << "https://x.org";
+    QTest::newRow("quote not closed") << R"(HYPERLINK "https://x.org)"
+                                      << "https://x.org";
+    QTest::newRow("another field") << "PAGEREF _Toc1 \\h"
+                                   << "";
+    QTest::newRow("no target") << "HYPERLINK"
+                               << "";
+}
+
+void TstRtf::hyperlinkTarget()
+{
+    QFETCH(QString, instruction);
+    QFETCH(QString, target);
+    QCOMPARE(rtf::detail::hyperlinkTarget(instruction), target);
 }
 
 QTEST_MAIN(TstRtf)
