@@ -34,6 +34,22 @@ int32_t clampedNumber(const char*& p, const char* end, bool negative)
     return int32_t(v);
 }
 
+bool breaksText(Kw kw)
+{
+    switch (kw) {
+    case Kw::Tab:
+    case Kw::Par:
+    case Kw::Line:
+    case Kw::Page:
+    case Kw::Sect:
+    case Kw::Cell:
+    case Kw::Row:
+    case Kw::Nestcell:
+    case Kw::Nestrow: return true;
+    default: return false;
+    }
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -219,8 +235,13 @@ void Parser::controlWord()
     if (groups_.stack.empty())
         return;
     if (groups_.skip > 0) {
-        --groups_.skip;
-        return;
+        // A tab or a break is no stand-in for a character: some writers put one right
+        // after \u without any ("\u8226 \tab"), and the tab belongs to the text.
+        if (!breaksText(kw)) {
+            --groups_.skip;
+            return;
+        }
+        groups_.skip = 0;
     }
     if (star && kw == Kw::Unknown) {
         st().dest = Dest::Skip;
@@ -321,8 +342,14 @@ void Parser::textBytes(const char* s, qsizetype n)
             }
         }
         break;
+    case Dest::ShapeName:
+        if (shapes_.name.size() < 64)
+            shapes_.name.append(s, std::min<qsizetype>(n, 64));
+        break;
     case Dest::Skip:
-    case Dest::Upr: break;
+    case Dest::Upr:
+    case Dest::Shape:
+    case Dest::ShapePicture: break;
     }
 }
 
@@ -423,9 +450,27 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
         case Kw::Pichgoal: pict_.hGoal = param; break;
         case Kw::Picscalex: pict_.scaleX = param; break;
         case Kw::Picscaley: pict_.scaleY = param; break;
+        case Kw::Picw: pict_.w = param; break;
+        case Kw::Pich: pict_.h = param; break;
         case Kw::SkipDest: s.dest = Dest::Skip; break;
         default: break;
         }
+        return;
+    case Dest::Shape:
+        // {\sp{\sn name}{\sv value}}: of the properties only the picture is read.
+        if (kw == Kw::Sn) {
+            s.dest = Dest::ShapeName;
+            shapes_.name.clear();
+        } else if (kw == Kw::Sv) {
+            s.dest = shapes_.name == "pib" ? Dest::ShapePicture : Dest::Skip;
+        } else if (kw == Kw::SkipDest) {
+            s.dest = Dest::Skip;
+        }
+        return;
+    case Dest::ShapeName: return;
+    case Dest::ShapePicture:
+        if (kw == Kw::Pict)
+            startPicture(s);
         return;
     case Dest::FieldInst:
         switch (kw) {
@@ -489,19 +534,13 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
             s.chr.link = link;
         break;
     }
-    case Kw::Pict:
-        if (pict_.active) {
+    case Kw::Pict: startPicture(s); break;
+    case Kw::Shp: s.shape = ++shapes_.count; break;
+    case Kw::Shpinst: s.dest = Dest::Shape; break;
+    case Kw::Shprslt:
+        // The fallback of a drawing object whose own picture is shown already is not shown again.
+        if (s.shape >= 0 && s.shape == shapes_.shown)
             s.dest = Dest::Skip;
-            break;
-        }
-        pict_.active = true;
-        s.pictOwner = true;
-        s.dest = Dest::Pict;
-        pict_.kind = PictNone;
-        pict_.data.clear();
-        pict_.nibble = -1;
-        pict_.wGoal = pict_.hGoal = 0;
-        pict_.scaleX = pict_.scaleY = 100;
         break;
 
     // styles

@@ -46,8 +46,24 @@ inline constexpr int kMaxTableDepth = 16;
 inline constexpr int kMaxColumns = 64;
 inline constexpr int kMaxRows = 1000;
 inline constexpr int kRowBatch = 32;
+// Decoded pictures of one document together: Qt's limit of 256 MB per picture alone would
+// let a hundred large pictures through.
+inline constexpr qint64 kMaxPictureBytes = qint64(256) << 20;
 
-enum class Dest : uint8_t { Text, Skip, FontTable, ColorTable, StyleSheet, FieldInst, Pict, Upr };
+// Shape: inside a drawing object's properties, where only the picture (pib) is read.
+enum class Dest : uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    FieldInst,
+    Pict,
+    Upr,
+    Shape,
+    ShapeName,
+    ShapePicture
+};
 
 struct CharProps {
     int32_t font = -1; // -1: the default font (\deff)
@@ -89,6 +105,7 @@ struct State {
     bool listText = false;
     int32_t uc = 1;
     int32_t field = -1;
+    int32_t shape = -1; // the drawing object the group belongs to
 };
 
 enum Underline : uint8_t { UlNone, UlSingle, UlDot, UlDash, UlDashDot, UlDashDotDot, UlWave };
@@ -165,7 +182,16 @@ struct Picture {
     QByteArray data;
     int nibble = -1;
     int32_t wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
-    int count = 0; // pictures in the document so far
+    int32_t w = 0, h = 0; // \picw, \pich: pixels, for metafiles hundredths of a millimetre
+    int count = 0;        // pictures in the document so far
+    qint64 decoded = 0;   // bytes of the pictures decoded so far
+    QString greyBox;      // the resource that stands for pictures that cannot be shown
+};
+
+struct Shapes {
+    int32_t count = 0;
+    int32_t shown = -1; // the drawing object whose own picture is in the document
+    QByteArray name;    // the property being read
 };
 
 // The run of equally formatted text not yet in the document.
@@ -255,6 +281,7 @@ private:
     void ensureBlock();
     void endParagraph();
     void finish();
+    void startPicture(State& s);
     void finishPicture();
     void applyBlockFormat();
 
@@ -301,6 +328,7 @@ private:
     Styles styles_;
     Fields fields_;
     Picture pict_;
+    Shapes shapes_;
     Run run_;
     Paragraph para_;
     Tables tables_;

@@ -1,6 +1,8 @@
 #include "rtf/RtfParser.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextDocument>
@@ -232,36 +234,115 @@ void Parser::finish()
     appendNotes();
 }
 
+void Parser::startPicture(State& s)
+{
+    if (pict_.active) {
+        s.dest = Dest::Skip; // a picture inside a picture
+        return;
+    }
+    pict_.active = true;
+    s.pictOwner = true;
+    s.dest = Dest::Pict;
+    pict_.kind = PictNone;
+    pict_.data.clear();
+    pict_.nibble = -1;
+    pict_.wGoal = pict_.hGoal = 0;
+    pict_.w = pict_.h = 0;
+    pict_.scaleX = pict_.scaleY = 100;
+}
+
+namespace {
+
+// The picture's size in pixels from its goal in twips and its scale in percent.
+double goalSize(int32_t twips, int32_t scale, double natural)
+{
+    const double s = scale > 0 ? std::min(scale, 10000) / 100.0 : 1.0;
+    return twips > 0 ? std::min(twips, 0x7FFFFF) * s / kTwipsPerPixel : std::min(natural, 0x7FFFFF / 15.0) * s;
+}
+
+} // namespace
+
 void Parser::finishPicture()
 {
     pict_.active = false;
     const PictKind kind = pict_.kind;
     QByteArray data;
     data.swap(pict_.data);
-    if (kind != PictPng && kind != PictJpeg)
+    if (kind == PictNone)
         return;
-    if (st().dest != Dest::Text || st().chr.hidden)
+    // A floating picture (a drawing object's pib) is shown where the object is anchored.
+    const bool ofShape = st().dest == Dest::ShapePicture;
+    if ((st().dest != Dest::Text && !ofShape) || st().chr.hidden)
         return;
+
+    // PNG and JPEG are shown; anything else, a damaged picture or one beyond the
+    // document's budget is a light grey box of the picture's size.
     QImage image;
-    if (!image.loadFromData(data, kind == PictPng ? "PNG" : "JPEG") || image.isNull())
-        return;
-    const QString name = QStringLiteral("rtf-bild-%1").arg(++pict_.count);
-    doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QSizeF natural;
+    QString missing;
+    if (kind == PictPng || kind == PictJpeg) {
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, kind == PictPng ? "PNG" : "JPEG");
+        const QSize size = reader.size();
+        if (size.isValid() && !size.isEmpty()) {
+            natural = size;
+            // Counted as shown on the screen, four bytes a pixel, whatever the file's depth.
+            const qint64 bytes = qint64(size.width()) * size.height() * 4;
+            if (bytes <= kMaxPictureBytes - pict_.decoded) {
+                image = reader.read();
+                if (!image.isNull())
+                    pict_.decoded += bytes;
+            } else {
+                missing = QStringLiteral("Bild, zu groß zum Anzeigen");
+            }
+        }
+        if (image.isNull() && missing.isEmpty())
+            missing = QStringLiteral("Bild, das nicht gelesen werden kann");
+    } else {
+        // Metafiles give their size in hundredths of a millimetre, bitmaps in pixels.
+        const bool metafile = pict_.w > 0 && pict_.h > 0;
+        natural = metafile ? QSizeF(pict_.w * 96.0 / 2540.0, pict_.h * 96.0 / 2540.0) : QSizeF();
+        missing = QStringLiteral("Bild in einem Format, das hier nicht angezeigt wird");
+    }
+    if (!image.isNull())
+        natural = image.size();
+    const double w = goalSize(pict_.wGoal, pict_.scaleX, natural.width());
+    const double h = goalSize(pict_.hGoal, pict_.scaleY, natural.height());
+    if (image.isNull() && !(w >= 1 && h >= 1))
+        return; // no size to keep: nothing to show
+
     QTextImageFormat f;
     f.merge(charFormat(st().chr));
-    f.setName(name);
-    const auto goal = [](int32_t twips, int32_t scale, int natural) {
-        const double s = scale > 0 ? std::min(scale, 10000) / 100.0 : 1.0;
-        return twips > 0 ? std::min(twips, 0x7FFFFF) * s / kTwipsPerPixel : natural * s;
-    };
-    f.setWidth(goal(pict_.wGoal, pict_.scaleX, image.width()));
-    f.setHeight(goal(pict_.hGoal, pict_.scaleY, image.height()));
+    if (image.isNull()) {
+        if (pict_.greyBox.isEmpty()) {
+            pict_.greyBox = QStringLiteral("rtf-bild-leer");
+            QImage grey(8, 8, QImage::Format_RGB32);
+            grey.fill(QColor(0xE0, 0xE0, 0xE0));
+            doc_.addResource(QTextDocument::ImageResource, QUrl(pict_.greyBox), grey);
+        }
+        f.setName(pict_.greyBox);
+        f.setProperty(QTextFormat::ImageAltText, missing);
+        f.setProperty(QTextFormat::ImageTitle, missing);
+    } else {
+        const QString name = QStringLiteral("rtf-bild-%1").arg(++pict_.count);
+        doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        f.setName(name);
+    }
+    f.setWidth(w);
+    f.setHeight(h);
+
+    if (ofShape) {
+        shapes_.shown = st().shape;
+        st().dest = Dest::Text;
+    }
     resolveHighSurrogate();
-    if (!beginOutput())
-        return;
-    flushRun();
-    ensureBlock();
-    cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
+    if (beginOutput()) {
+        flushRun();
+        ensureBlock();
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
+    }
+    if (ofShape)
+        st().dest = Dest::ShapePicture;
 }
 
 // ---- formats --------------------------------------------------------------------------------

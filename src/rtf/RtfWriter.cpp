@@ -286,15 +286,23 @@ void Writer::image(const QTextImageFormat& f)
     const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
     QImage img;
     QByteArray png;
+    const char* blip = "\\pngblip";
     if (res.typeId() == QMetaType::QImage)
         img = res.value<QImage>();
     else if (res.typeId() == QMetaType::QPixmap)
         img = res.value<QPixmap>().toImage();
     else if (res.typeId() == QMetaType::QByteArray) {
+        // PNG and JPEG bytes go into the file as they are.
         const QByteArray raw = res.toByteArray();
-        if (raw.startsWith("\x89PNG\r\n\x1a\n"))
+        if (raw.startsWith("\x89PNG\r\n\x1a\n")) {
             png = raw;
+        } else if (raw.startsWith("\xFF\xD8\xFF")) {
+            png = raw;
+            blip = "\\jpegblip";
+        }
         img.loadFromData(raw);
+        if (img.isNull())
+            png.clear();
     }
     if (img.isNull())
         return;
@@ -306,7 +314,8 @@ void Writer::image(const QTextImageFormat& f)
     }
     const double w = f.width() > 0 ? f.width() : img.width();
     const double h = f.height() > 0 ? f.height() : img.height();
-    out_ += "{\\pict\\pngblip";
+    out_ += "{\\pict";
+    out_ += blip;
     word("picw", img.width());
     word("pich", img.height());
     word("picwgoal", std::lround(w * kTwipsPerPixel));
