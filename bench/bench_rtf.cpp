@@ -8,11 +8,15 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <map>
 #include <memory>
@@ -124,6 +128,38 @@ void BM_UnrtfText(benchmark::State& state)
     setCounters(state, s.rtf.size());
 }
 
+// A reading of about 5 MB with pictures: the 1 MB text and eight photos (noise, which
+// PNG cannot shrink), read as the editor loads it.
+void BM_ReadRtfPictures(benchmark::State& state)
+{
+    static const QByteArray bytes = [] {
+        sample(1); // the application
+        auto doc = beispieltext(1);
+        QTextCursor c(doc.get());
+        c.movePosition(QTextCursor::End);
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 8; ++i) {
+            QImage img(320, 240, QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                for (int x = 0; x < img.width(); ++x)
+                    line[x] = 0xFF000000u | (rng.generate() & 0xFFFFFFu);
+            }
+            const QString name = QStringLiteral("foto-%1").arg(i);
+            doc->addResource(QTextDocument::ImageResource, QUrl(name), img);
+            c.insertBlock();
+            c.insertImage(name);
+        }
+        return rtf::write(*doc);
+    }();
+    for (auto _ : state) {
+        QTextDocument doc;
+        const rtf::ReadResult r = rtf::read(bytes, doc);
+        benchmark::DoNotOptimize(r.ok);
+    }
+    setCounters(state, bytes.size());
+}
+
 // A reading that is one long table: rows must cost the same however many came before.
 void BM_ReadRtfTable(benchmark::State& state)
 {
@@ -144,6 +180,7 @@ void BM_ReadRtfTable(benchmark::State& state)
 
 BENCHMARK(BM_ReadRtfTable)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadRtfPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

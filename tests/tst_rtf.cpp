@@ -1,11 +1,14 @@
 // The RTF reader and writer: what we write comes back the same, what WordPad, Word and
 // LibreOffice write comes in with its text and formatting, and no input can break the reader.
+#include "rtf/RtfFields.h"
 #include "rtf/RtfReader.h"
+#include "rtf/RtfTableGrid.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +198,17 @@ private slots:
     void readProperties_data();
     void readProperties();
     void libreOfficeKeepsOurProperties();
+
+    void tableGrid_data();
+    void tableGrid();
+    void hyperlinkTarget_data();
+    void hyperlinkTarget();
+
+    void pictures_data();
+    void pictures();
+    void picturesWithinTheDocumentsBudget();
+    void picturesRoundTripPixelForPixel();
+    void libreOfficeKeepsOurPictures();
 };
 
 // ---- round trip: what we write reads back the same -----------------------------------------
@@ -565,6 +579,8 @@ void TstRtf::readText_data()
     QTest::newRow("list text shown, pn skipped")
         << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}A\\par{\\listtext 2.\\tab}B}")
         << "1.\tA\n2.\tB";
+    QTest::newRow("tab after a list's bullet kept")
+        << QByteArray("{\\rtf1{\\listtext\\tab \\u8226 \\tab}First item}") << "\t•\tFirst item";
     QTest::newRow("control characters from hex dropped") << QByteArray("{\\rtf1 a\\'0a\\'0d\\'00b}") << "ab";
     QTest::newRow("style sheet text not shown") << QByteArray(
         "{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}A}")
@@ -1428,6 +1444,352 @@ void TstRtf::libreOfficeKeepsOurProperties()
     QTextDocument again;
     mustRead(bytes, again);
     QCOMPARE(again.toPlainText().trimmed(), QStringLiteral("Die Karten liegen."));
+}
+
+// ---- the pure parts of the reader ----------------------------------------------------------
+
+namespace {
+
+// Rows as "1000 2000h 3000m / 1000V 3000": right edges in twips, rows apart by "/".
+// h first cell of a horizontal merge, m merged into the cell before, V first of a vertical
+// merge, v merged into the cell above; "#n" says the row holds n cells as read.
+std::vector<rtf::detail::RowRecord> rowsFrom(const QString& text)
+{
+    std::vector<rtf::detail::RowRecord> rows;
+    if (text.trimmed().isEmpty())
+        return rows;
+    for (const QString& row : text.split(u'/')) {
+        rtf::detail::RowRecord rec;
+        rec.count = -1;
+        for (QString cell : row.split(u' ', Qt::SkipEmptyParts)) {
+            if (cell.startsWith(u'#')) {
+                rec.count = cell.mid(1).toInt();
+                continue;
+            }
+            rtf::detail::CellDef d;
+            for (; !cell.isEmpty() && !cell.back().isDigit(); cell.chop(1)) {
+                switch (cell.back().unicode()) {
+                case 'h': d.hmerge = 1; break;
+                case 'm': d.hmerge = 2; break;
+                case 'V': d.vmerge = 1; break;
+                case 'v': d.vmerge = 2; break;
+                default: break;
+                }
+            }
+            d.right = cell.toInt();
+            rec.def.cells.push_back(d);
+        }
+        if (rec.count < 0)
+            rec.count = int(rec.def.cells.size());
+        rows.push_back(rec);
+    }
+    return rows;
+}
+
+// The spans as "0 1-2 / 0x2 1": columns first-last, "xN" for N rows high; spans merged
+// into the one above are left out.
+QString spansOf(const rtf::detail::TableGrid& g)
+{
+    QStringList rows;
+    for (const auto& row : g.spans) {
+        QStringList cells;
+        for (const rtf::detail::Span& sp : row) {
+            if (sp.absorbed)
+                continue;
+            QString c = QString::number(sp.first);
+            if (sp.last != sp.first)
+                c += u'-' + QString::number(sp.last);
+            if (sp.rows > 1)
+                c += u'x' + QString::number(sp.rows);
+            cells << c;
+        }
+        rows << cells.join(u' ');
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
+void TstRtf::tableGrid_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("spans");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("rows alike") << "1000 2000 3000 / 1000 2000 3000"
+                                << "0 1 2 / 0 1 2" << 3 << true;
+    QTest::newRow("a wide cell below") << "1000 2000 3000 / 1000 3000"
+                                       << "0 1 2 / 0 1-2" << 3 << false;
+    QTest::newRow("edges a little apart are one") << "1000 2000 / 1010 2020"
+                                                  << "0 1 / 0 1" << 2 << true;
+    QTest::newRow("edges of both rows interleave") << "1000 3000 / 2000 3000"
+                                                   << "0 1-2 / 0-1 2" << 3 << false;
+    QTest::newRow("merged across") << "1000h 2000m 3000"
+                                   << "0-1 2" << 3 << true;
+    QTest::newRow("merged down") << "1000V 2000 / 1000v 2000 / 1000v 2000"
+                                 << "0x3 1 / 1 / 1" << 2 << true;
+    QTest::newRow("merged down, not below a wider cell") << "2000V / 1000v 2000"
+                                                         << "0-1 / 0 1" << 2 << false;
+    QTest::newRow("cells without a definition are an inch") << "1000 #3 / 1000 2440 3880"
+                                                            << "0 1 2 / 0 1 2" << 3 << true;
+    QTest::newRow("merged cells without their own \\cell") << "1000 2000 3000 / 1000 2000m 3000m #1"
+                                                           << "0 1 2 / 0-2" << 3 << false;
+    QTest::newRow("edges going back") << "2000 1000"
+                                      << "0 1" << 2 << true;
+    QTest::newRow("no rows") << ""
+                             << "" << 0 << true;
+}
+
+void TstRtf::tableGrid()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, spans);
+    QFETCH(int, columns);
+    QFETCH(bool, inPlace);
+    const std::vector<rtf::detail::RowRecord> records = rowsFrom(rows);
+    const rtf::detail::TableGrid g = rtf::detail::layoutGrid(records);
+    QCOMPARE(spansOf(g), spans);
+    QCOMPARE(g.columnCount, columns);
+    QCOMPARE(g.inPlace, inPlace);
+    if (!records.empty())
+        QCOMPARE(g.left, 0);
+}
+
+void TstRtf::hyperlinkTarget_data()
+{
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("quoted") << R"(HYPERLINK "https://example.org/a b")"
+                            << "https://example.org/a b";
+    QTest::newRow("bare, blanks around") << "  HYPERLINK   https://example.org/x  "
+                                         << "https://example.org/x";
+    QTest::newRow("any case") << R"(hyperlink "datei.rtf")"
+                              << "datei.rtf";
+    QTest::newRow("anchor in the document") << R"(HYPERLINK \l "Anker")"
+                                            << "#Anker";
+    QTest::newRow("file and anchor") << R"(HYPERLINK "datei.rtf" \l "Teil")"
+                                     << "datei.rtf#Teil";
+    QTest::newRow("switch with an argument") << R"(HYPERLINK \o "Tipp" "https://x.org")"
+                                             << "https://x.org";
+    QTest::newRow("switch without one") << R"(HYPERLINK \m "https://x.org")"
+                                        << "https://x.org";
+    QTest::newRow("quote not closed") << R"(HYPERLINK "https://x.org)"
+                                      << "https://x.org";
+    QTest::newRow("another field") << "PAGEREF _Toc1 \\h"
+                                   << "";
+    QTest::newRow("no target") << "HYPERLINK"
+                               << "";
+}
+
+void TstRtf::hyperlinkTarget()
+{
+    QFETCH(QString, instruction);
+    QFETCH(QString, target);
+    QCOMPARE(rtf::detail::hyperlinkTarget(instruction), target);
+}
+
+// ---- pictures as Word and LibreOffice write them ---------------------------------------------
+
+namespace {
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, format);
+    return bytes;
+}
+
+QByteArray filled(QColor color, const char* format = "PNG")
+{
+    QImage img(4, 2, QImage::Format_RGB32);
+    img.fill(color);
+    return encoded(img, format);
+}
+
+// What each picture of the document shows: "rgb(w x h)" for a picture with its colour
+// at the top left, "grau(w x h)" for the grey box that stands for one; sizes in pixels.
+QStringList picturesOf(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (!cf.isImageFormat())
+                continue;
+            const QTextImageFormat f = cf.toImageFormat();
+            const QImage img = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+            const QString size = QStringLiteral("(%1x%2)").arg(f.width()).arg(f.height());
+            if (!f.stringProperty(QTextFormat::ImageAltText).isEmpty())
+                out << QStringLiteral("grau") + size;
+            else
+                out << img.pixelColor(0, 0).name() + size;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void TstRtf::pictures_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("pictures");
+    const QByteArray blue = filled(Qt::blue).toHex();
+    const QByteArray red = filled(Qt::red).toHex();
+    QTest::newRow("Word: shppict with a WMF in nonshppict")
+        << "{\\rtf1 {\\*\\shppict{\\pict\\pngblip\\picwgoal900\\pichgoal450 " + blue
+               + "}}{\\nonshppict{\\pict\\wmetafile8\\picw1270\\pich635 0102}}}"
+        << QStringList{"#0000ff(60x30)"};
+    QTest::newRow("a bare PNG without sizes")
+        << "{\\rtf1 {\\pict\\pngblip " + blue + "}}" << QStringList{"#0000ff(4x2)"};
+    QTest::newRow("a WMF alone: grey box of its goal")
+        << QByteArray("{\\rtf1 {\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1500\\pichgoal750 0100090000}}")
+        << QStringList{"grau(100x50)"};
+    QTest::newRow("an EMF with its size in hundredths of a millimetre")
+        << QByteArray("{\\rtf1 {\\pict\\emfblip\\picw2540\\pich1270 01000000}}") << QStringList{"grau(96x48)"};
+    QTest::newRow("LibreOffice: floating picture once, from pib")
+        << "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom450{\\sp{\\sn shapeType}{\\sv 75}}"
+           "{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip "
+               + red + "}}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal900\\pichgoal450 " + blue
+               + "}}}}{\\shprslt{\\*\\shppict{\\pict\\pngblip " + red + "}}}}B}"
+        << QStringList{"#0000ff(60x30)"};
+    QTest::newRow("a drawing object without pib: its fallback")
+        << "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}{\\shprslt{\\pict\\pngblip " + red + "}}}}"
+        << QStringList{"#ff0000(4x2)"};
+    QTest::newRow("two objects, each once") << "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip "
+                                                   + blue + "}}}}{\\shprslt{\\pict\\pngblip " + red
+                                                   + "}}}{\\shp{\\*\\shpinst}{\\shprslt{\\pict\\pngblip " + red + "}}}}"
+                                            << QStringList{"#0000ff(4x2)", "#ff0000(4x2)"};
+    QTest::newRow("odd and non-hex digits")
+        << "{\\rtf1 {\\pict\\pngblip zz " + blue + "x 7}}" << QStringList{"#0000ff(4x2)"};
+    QTest::newRow("cut picture with a goal: grey box")
+        << "{\\rtf1 {\\pict\\pngblip\\picwgoal300\\pichgoal150 " + blue.left(60) + "}}" << QStringList{"grau(20x10)"};
+    QTest::newRow("cut picture without a size: nothing")
+        << "{\\rtf1 {\\pict\\pngblip " + blue.left(60) + "}}" << QStringList{};
+    QTest::newRow("file ends inside the picture") << "{\\rtf1 {\\pict\\pngblip " + blue << QStringList{"#0000ff(4x2)"};
+    QTest::newRow("goal of zero: the picture's own size")
+        << "{\\rtf1 {\\pict\\pngblip\\picwgoal0\\pichgoal0 " + blue + "}}" << QStringList{"#0000ff(4x2)"};
+    QTest::newRow("WMF without any size: nothing") << QByteArray("{\\rtf1 {\\pict\\wmetafile8 0100}}") << QStringList{};
+    QTest::newRow("unknown kind: nothing") << QByteArray("{\\rtf1 {\\pict 0100}}") << QStringList{};
+}
+
+void TstRtf::pictures()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, pictures);
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    QCOMPARE(picturesOf(doc), pictures);
+    // a grey box says what it stands for
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                QVERIFY(
+                    !doc.resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
+                         .value<QImage>()
+                         .isNull());
+}
+
+void TstRtf::picturesWithinTheDocumentsBudget()
+{
+    // A picture of 72 million pixels (288 MB decoded) is a grey box of its size; of pictures
+    // of 64 MB each, the first four are shown, the fifth is beyond the document's 256 MB.
+    QImage huge(9000, 8000, QImage::Format_Mono);
+    huge.fill(0);
+    QImage large(4096, 4096, QImage::Format_Mono);
+    large.fill(1);
+    const QByteArray hugeHex = encoded(huge, "PNG").toHex();
+    const QByteArray largeHex = encoded(large, "PNG").toHex();
+    QByteArray rtf = "{\\rtf1 {\\pict\\pngblip " + hugeHex + "}";
+    for (int i = 0; i < 5; ++i)
+        rtf += "{\\pict\\pngblip\\picwgoal1500\\pichgoal1500 " + largeHex + "}";
+    rtf += "}";
+    QTextDocument doc;
+    mustRead(rtf, doc);
+    const QStringList got = picturesOf(doc);
+    QCOMPARE(got.size(), 6);
+    QCOMPARE(got.first(), QStringLiteral("grau(9000x8000)"));
+    QCOMPARE(got.mid(1, 4), QStringList(4, got.at(1)));
+    QVERIFY(!got.at(1).startsWith(u"grau"));
+    QCOMPARE(got.last(), QStringLiteral("grau(100x100)"));
+}
+
+void TstRtf::picturesRoundTripPixelForPixel()
+{
+    // PNG and JPEG pictures, as images and as the bytes a file gave, come back with the same pixels.
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, QColor(x * 4, y * 5, (x * y) % 256));
+    QImage alpha(5, 7, QImage::Format_ARGB32);
+    alpha.fill(QColor(10, 200, 30, 90));
+    alpha.setPixelColor(2, 3, QColor(250, 0, 0, 255));
+    const QByteArray jpeg = encoded(photo, "JPEG");
+    const QByteArray png = encoded(photo, "PNG");
+    const auto hashOf = [](const QImage& img) {
+        const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (int y = 0; y < argb.height(); ++y)
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(argb.constScanLine(y)), argb.width() * 4));
+        return h.result().toHex();
+    };
+    QTextDocument in;
+    in.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("foto.jpg")), jpeg);
+    in.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("foto.png")), png);
+    in.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("alpha")), alpha);
+    QTextCursor c(&in);
+    const QStringList names{QStringLiteral("foto.jpg"), QStringLiteral("foto.png"), QStringLiteral("alpha")};
+    for (const QString& name : names) {
+        c.insertText(name + u' ');
+        c.insertImage(name);
+    }
+    const QByteArray bytes = rtf::write(in);
+    QCOMPARE(bytes.count("\\jpegblip"), 1);
+    QCOMPARE(bytes.count("\\pngblip"), 2);
+    QVERIFY2(bytes.contains(jpeg.toHex().left(64)), "JPEG bytes go into the file as they are");
+
+    QTextDocument out;
+    mustRead(bytes, out);
+    QStringList got;
+    for (QTextBlock b = out.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                got << hashOf(
+                    out.resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
+                        .value<QImage>());
+    QImage fromJpeg;
+    QVERIFY(fromJpeg.loadFromData(jpeg, "JPEG"));
+    QCOMPARE(got, (QStringList{hashOf(fromJpeg), hashOf(photo), hashOf(alpha)}));
+}
+
+void TstRtf::libreOfficeKeepsOurPictures()
+{
+    VELMORA_BRAUCHT_PROGRAMM("soffice", "libreoffice-writer-nogui");
+    QImage a(30, 20, QImage::Format_RGB32);
+    a.fill(Qt::darkGreen);
+    QImage b(10, 40, QImage::Format_RGB32);
+    b.fill(Qt::magenta);
+    QTextDocument doc;
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("a")), a);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("b")), encoded(b, "JPEG"));
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Legebild: "));
+    c.insertImage(QStringLiteral("a"));
+    c.insertBlock();
+    c.insertImage(QStringLiteral("b"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile out(dir.filePath(QStringLiteral("bilder.rtf")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(rtf::write(doc));
+    out.close();
+    const QString fodt = convertWithLibreOffice(out.fileName(), QStringLiteral("fodt"), dir.path());
+    const QString xml = QString::fromUtf8(readFile(fodt));
+    QVERIFY2(!xml.isEmpty(), "LibreOffice converted nothing");
+    QCOMPARE(xml.count(QStringLiteral("<draw:image")), 2);
+    QCOMPARE(xml.count(QStringLiteral("<office:binary-data>")), 2);
 }
 
 QTEST_MAIN(TstRtf)

@@ -215,8 +215,8 @@ char16_t symbolFontChar(int codepage, uint8_t byte)
 
 QStringDecoder* Decoders::decoderFor(int codepage)
 {
-    auto it = m_decoders.find(codepage);
-    if (it != m_decoders.end())
+    auto it = decoders_.find(codepage);
+    if (it != decoders_.end())
         return it->second.get();
     std::unique_ptr<QStringDecoder> dec;
     if (const char* name = codecName(codepage)) {
@@ -231,7 +231,7 @@ QStringDecoder* Decoders::decoderFor(int codepage)
             dec.reset();
     }
     QStringDecoder* raw = dec.get();
-    m_decoders.emplace(codepage, std::move(dec));
+    decoders_.emplace(codepage, std::move(dec));
     return raw;
 }
 

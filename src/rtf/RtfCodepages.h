@@ -33,7 +33,7 @@ public:
 
 private:
     QStringDecoder* decoderFor(int codepage);
-    std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+    std::unordered_map<int, std::unique_ptr<QStringDecoder>> decoders_;
 };
 
 } // namespace rtf::detail

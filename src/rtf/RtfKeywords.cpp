@@ -64,10 +64,11 @@ constexpr Entry kEntries[] = {
     // Groups whose text is shown: list numbers, the picture wrapper of newer Word,
     // the fallback of drawing objects and nested table properties (they hold \nestrow).
     {"pntext", Kw::ListText}, {"listtext", Kw::ListText}, {"shppict", Kw::TextDest},
-    {"shprslt", Kw::TextDest}, {"nesttableprops", Kw::TextDest},
+    {"nesttableprops", Kw::TextDest},
+    {"shp", Kw::Shp}, {"shpinst", Kw::Shpinst}, {"shprslt", Kw::Shprslt}, {"sn", Kw::Sn}, {"sv", Kw::Sv},
 
     // Containers whose parts decide for themselves.
-    {"object", Kw::Ignore}, {"result", Kw::Ignore}, {"shp", Kw::Ignore}, {"shpgrp", Kw::Ignore},
+    {"object", Kw::Ignore}, {"result", Kw::Ignore}, {"shpgrp", Kw::Ignore},
 
     // Groups that never show: many older writers don't mark them with \*.
     {"info", Kw::SkipDest}, {"header", Kw::SkipDest}, {"headerl", Kw::SkipDest},
@@ -86,7 +87,7 @@ constexpr Entry kEntries[] = {
     {"private", Kw::SkipDest}, {"template", Kw::SkipDest}, {"xe", Kw::SkipDest},
     {"tc", Kw::SkipDest}, {"txe", Kw::SkipDest}, {"rxe", Kw::SkipDest}, {"pn", Kw::SkipDest},
     {"pnseclvl", Kw::SkipDest}, {"pntxta", Kw::SkipDest}, {"pntxtb", Kw::SkipDest},
-    {"nonshppict", Kw::SkipDest}, {"shpinst", Kw::SkipDest}, {"nonesttables", Kw::SkipDest},
+    {"nonshppict", Kw::SkipDest}, {"nonesttables", Kw::SkipDest},
     {"ftnsep", Kw::SkipDest}, {"ftnsepc", Kw::SkipDest}, {"ftncn", Kw::SkipDest},
     {"aftnsep", Kw::SkipDest}, {"aftnsepc", Kw::SkipDest}, {"aftncn", Kw::SkipDest},
     {"falt", Kw::SkipDest}, {"panose", Kw::SkipDest}, {"fontemb", Kw::SkipDest},

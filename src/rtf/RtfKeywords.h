@@ -36,6 +36,8 @@ enum class Kw : uint16_t {
     Field, Fldinst, Fldrslt,
     // pictures
     Pict, Pngblip, Jpegblip, OtherBlip, Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley,
+    // drawing objects: a floating picture is the shape property pib
+    Shp, Shpinst, Shprslt, Sn, Sv,
     // Unicode alternatives
     Upr, Ud,
 };

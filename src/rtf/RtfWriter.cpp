@@ -2,6 +2,7 @@
 
 #include "rtf/RtfCodepages.h"
 #include "rtf/RtfProperties.h"
+#include "rtf/RtfUnits.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -23,7 +24,6 @@ namespace rtf {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // Width a table is given when its columns have no width of their own: a page's text width.
 constexpr int kTableWidth = 9360;
 
@@ -40,14 +40,14 @@ struct Props {
 
 class Writer {
 public:
-    Writer(const QTextDocument& doc, const DocumentProperties& properties) : m_doc(doc), m_properties(properties)
+    Writer(const QTextDocument& doc, const DocumentProperties& properties) : doc_(doc), properties_(properties)
     {
-        m_defaultFamily = doc.defaultFont().family();
+        defaultFamily_ = doc.defaultFont().family();
         const double pt = doc.defaultFont().pointSizeF();
-        m_defaultFs = pt > 0 ? int(std::lround(pt * 2)) : 24;
-        fontIndex(m_defaultFamily);
+        defaultFs_ = pt > 0 ? int(std::lround(pt * 2)) : 24;
+        fontIndex(defaultFamily_);
         // What a reader assumes before the first formatting word: font 0 at 12 pt.
-        m_cur.fs = 24;
+        cur_.fs = 24;
     }
 
     QByteArray run();
@@ -55,31 +55,31 @@ public:
 private:
     void word(const char* w)
     {
-        m_out += '\\';
-        m_out += w;
-        m_delim = true;
+        out_ += '\\';
+        out_ += w;
+        delim_ = true;
     }
     void word(const char* w, long long n)
     {
-        m_out += '\\';
-        m_out += w;
+        out_ += '\\';
+        out_ += w;
         number(n);
-        m_delim = true;
+        delim_ = true;
     }
     void number(long long n)
     {
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, n);
-        m_out.append(buf, r.ptr - buf);
+        out_.append(buf, r.ptr - buf);
     }
     void text(QStringView s, bool inInstruction = false);
     void hexByte(int b)
     {
         static const char digits[] = "0123456789abcdef";
-        m_out += "\\'";
-        m_out += digits[(b >> 4) & 15];
-        m_out += digits[b & 15];
-        m_delim = false;
+        out_ += "\\'";
+        out_ += digits[(b >> 4) & 15];
+        out_ += digits[b & 15];
+        delim_ = false;
     }
 
     const Props& propsFor(const QTextFragment& fragment);
@@ -93,28 +93,28 @@ private:
     int fontIndex(const QString& family);
     int colorIndex(const QBrush& brush);
 
-    const QTextDocument& m_doc;
-    const DocumentProperties& m_properties;
-    QByteArray m_out;
-    bool m_delim = false; // a control word was written last: text needs a blank first
-    QString m_defaultFamily;
-    int m_defaultFs = 24;
-    QHash<QString, int> m_fontIndex;
-    QStringList m_fonts;
-    QHash<QRgb, int> m_colorIndex;
-    QList<QRgb> m_colors;
-    QHash<int, Props> m_propsByFormat;
-    Props m_cur;
+    const QTextDocument& doc_;
+    const DocumentProperties& properties_;
+    QByteArray out_;
+    bool delim_ = false; // a control word was written last: text needs a blank first
+    QString defaultFamily_;
+    int defaultFs_ = 24;
+    QHash<QString, int> fontIndex_;
+    QStringList fonts_;
+    QHash<QRgb, int> colorIndex_;
+    QList<QRgb> colors_;
+    QHash<int, Props> propsByFormat_;
+    Props cur_;
 };
 
 int Writer::fontIndex(const QString& family)
 {
-    auto it = m_fontIndex.constFind(family);
-    if (it != m_fontIndex.constEnd())
+    auto it = fontIndex_.constFind(family);
+    if (it != fontIndex_.constEnd())
         return *it;
-    const int i = int(m_fonts.size());
-    m_fonts.append(family);
-    m_fontIndex.insert(family, i);
+    const int i = int(fonts_.size());
+    fonts_.append(family);
+    fontIndex_.insert(family, i);
     return i;
 }
 
@@ -123,12 +123,12 @@ int Writer::colorIndex(const QBrush& brush)
     if (brush.style() == Qt::NoBrush)
         return 0;
     const QRgb rgb = brush.color().rgb() | 0xFF000000u;
-    auto it = m_colorIndex.constFind(rgb);
-    if (it != m_colorIndex.constEnd())
+    auto it = colorIndex_.constFind(rgb);
+    if (it != colorIndex_.constEnd())
         return *it;
-    m_colors.append(rgb);
-    const int i = int(m_colors.size());
-    m_colorIndex.insert(rgb, i);
+    colors_.append(rgb);
+    const int i = int(colors_.size());
+    colorIndex_.insert(rgb, i);
     return i;
 }
 
@@ -147,7 +147,7 @@ Props Writer::propsOf(const QTextCharFormat& f)
     else if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
         p.fs = int(std::lround(f.intProperty(QTextFormat::FontPixelSize) * 1.5));
     else
-        p.fs = m_defaultFs;
+        p.fs = defaultFs_;
     p.fs = std::clamp(p.fs, 2, 3276);
     p.bold = f.fontWeight() >= QFont::DemiBold;
     p.italic = f.fontItalic();
@@ -166,15 +166,15 @@ Props Writer::propsOf(const QTextCharFormat& f)
 const Props& Writer::propsFor(const QTextFragment& fragment)
 {
     const int index = fragment.charFormatIndex();
-    auto it = m_propsByFormat.constFind(index);
-    if (it == m_propsByFormat.constEnd())
-        it = m_propsByFormat.insert(index, propsOf(fragment.charFormat()));
+    auto it = propsByFormat_.constFind(index);
+    if (it == propsByFormat_.constEnd())
+        it = propsByFormat_.insert(index, propsOf(fragment.charFormat()));
     return *it;
 }
 
 void Writer::switchTo(const Props& p)
 {
-    Props& c = m_cur;
+    Props& c = cur_;
     if (p.font != c.font)
         word("f", p.font);
     if (p.fs != c.fs)
@@ -231,36 +231,36 @@ void Writer::text(QStringView s, bool inInstruction)
         const char16_t ch = qc.unicode();
         if (ch >= 0x20 && ch < 0x7F) {
             if (ch == '\\' || ch == '{' || ch == '}') {
-                m_out += '\\';
-                m_out += char(ch);
-                m_delim = false;
+                out_ += '\\';
+                out_ += char(ch);
+                delim_ = false;
                 continue;
             }
             if (inInstruction && ch == '"') {
-                m_out += "%22";
+                out_ += "%22";
                 continue;
             }
-            if (m_delim) {
-                m_out += ' ';
-                m_delim = false;
+            if (delim_) {
+                out_ += ' ';
+                delim_ = false;
             }
-            m_out += char(ch);
+            out_ += char(ch);
             continue;
         }
         switch (ch) {
         case u'\t': word("tab"); continue;
         case 0x2028: word("line"); continue;
         case 0x00A0:
-            m_out += "\\~";
-            m_delim = false;
+            out_ += "\\~";
+            delim_ = false;
             continue;
         case 0x00AD:
-            m_out += "\\-";
-            m_delim = false;
+            out_ += "\\-";
+            delim_ = false;
             continue;
         case 0x2011:
-            m_out += "\\_";
-            m_delim = false;
+            out_ += "\\_";
+            delim_ = false;
             continue;
         case QChar::ObjectReplacementCharacter:
         case 0x2029: continue;
@@ -274,27 +274,35 @@ void Writer::text(QStringView s, bool inInstruction)
             continue;
         }
         // Surrogates go out one by one, each as its own \u: that is how RTF writes them.
-        m_out += "\\u";
+        out_ += "\\u";
         number(ch > 0x7FFF ? int(ch) - 0x10000 : int(ch));
-        m_out += '?';
-        m_delim = false;
+        out_ += '?';
+        delim_ = false;
     }
 }
 
 void Writer::image(const QTextImageFormat& f)
 {
-    const QVariant res = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
     QImage img;
     QByteArray png;
+    const char* blip = "\\pngblip";
     if (res.typeId() == QMetaType::QImage)
         img = res.value<QImage>();
     else if (res.typeId() == QMetaType::QPixmap)
         img = res.value<QPixmap>().toImage();
     else if (res.typeId() == QMetaType::QByteArray) {
+        // PNG and JPEG bytes go into the file as they are.
         const QByteArray raw = res.toByteArray();
-        if (raw.startsWith("\x89PNG\r\n\x1a\n"))
+        if (raw.startsWith("\x89PNG\r\n\x1a\n")) {
             png = raw;
+        } else if (raw.startsWith("\xFF\xD8\xFF")) {
+            png = raw;
+            blip = "\\jpegblip";
+        }
         img.loadFromData(raw);
+        if (img.isNull())
+            png.clear();
     }
     if (img.isNull())
         return;
@@ -306,29 +314,30 @@ void Writer::image(const QTextImageFormat& f)
     }
     const double w = f.width() > 0 ? f.width() : img.width();
     const double h = f.height() > 0 ? f.height() : img.height();
-    m_out += "{\\pict\\pngblip";
+    out_ += "{\\pict";
+    out_ += blip;
     word("picw", img.width());
     word("pich", img.height());
     word("picwgoal", std::lround(w * kTwipsPerPixel));
     word("pichgoal", std::lround(h * kTwipsPerPixel));
-    m_out += '\n';
+    out_ += '\n';
     static const char digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < png.size(); ++i) {
         const auto b = static_cast<unsigned char>(png[i]);
-        m_out += digits[b >> 4];
-        m_out += digits[b & 15];
+        out_ += digits[b >> 4];
+        out_ += digits[b & 15];
         if (i % 64 == 63)
-            m_out += '\n';
+            out_ += '\n';
     }
-    m_out += "}";
-    m_delim = false;
+    out_ += "}";
+    delim_ = false;
 }
 
 void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
 {
     const QTextBlockFormat bf = block.blockFormat();
-    m_out += "\\pard";
-    m_delim = true;
+    out_ += "\\pard";
+    delim_ = true;
     if (level > 0)
         word("intbl");
     if (level > 1)
@@ -376,9 +385,9 @@ void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
     const auto closeLink = [&] {
         if (openLink.isNull())
             return;
-        m_out += "}}}";
-        m_delim = false;
-        m_cur = beforeLink;
+        out_ += "}}}";
+        delim_ = false;
+        cur_ = beforeLink;
         openLink = QString();
     };
 
@@ -392,19 +401,19 @@ void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
         if (href != openLink || (href.isEmpty() && !openLink.isNull())) {
             closeLink();
             if (!href.isEmpty()) {
-                beforeLink = m_cur;
+                beforeLink = cur_;
                 openLink = href;
-                m_out += "{\\field{\\*\\fldinst{HYPERLINK ";
-                m_delim = false;
+                out_ += "{\\field{\\*\\fldinst{HYPERLINK ";
+                delim_ = false;
                 if (href.startsWith(u'#')) {
-                    m_out += "\\\\l \"";
+                    out_ += "\\\\l \"";
                     text(QStringView(href).mid(1), true);
                 } else {
-                    m_out += '"';
+                    out_ += '"';
                     text(href, true);
                 }
-                m_out += "\"}}{\\fldrslt{";
-                m_delim = false;
+                out_ += "\"}}{\\fldrslt{";
+                delim_ = false;
             }
         }
         switchTo(propsFor(fragment));
@@ -422,10 +431,10 @@ void Writer::paragraph(const QTextBlock& block, int level, const char* ending)
     closeLink();
     if (empty)
         switchTo(propsOf(block.charFormat())); // an empty line keeps its height
-    m_out += '\\';
-    m_out += ending;
-    m_out += '\n';
-    m_delim = false;
+    out_ += '\\';
+    out_ += ending;
+    out_ += '\n';
+    delim_ = false;
 }
 
 void Writer::flow(QTextFrame::iterator it, int level, const char* lastEnding)
@@ -491,8 +500,8 @@ void Writer::table(const QTextTable& t, int level)
     for (int r = 0; r < t.rows(); ++r) {
         const QByteArray def = rowDefinition(t, r, edges);
         if (level == 1) {
-            m_out += def;
-            m_out += '\n';
+            out_ += def;
+            out_ += '\n';
         }
         for (int c = 0; c < t.columns();) {
             const QTextTableCell cell = t.cellAt(r, c);
@@ -500,32 +509,32 @@ void Writer::table(const QTextTable& t, int level)
                 flow(cell.begin(), level, level == 1 ? "cell" : "nestcell");
             } else {
                 // the lower part of a cell merged downwards: an empty cell that says so
-                m_out += "\\pard\\intbl";
+                out_ += "\\pard\\intbl";
                 if (level > 1)
-                    m_out += "\\itap" + QByteArray::number(level);
-                m_out += level == 1 ? "\\cell\n" : "\\nestcell\n";
-                m_delim = false;
+                    out_ += "\\itap" + QByteArray::number(level);
+                out_ += level == 1 ? "\\cell\n" : "\\nestcell\n";
+                delim_ = false;
             }
             c = std::max(c + 1, cell.column() + std::max(1, cell.columnSpan()));
         }
         if (level == 1) {
-            m_out += "\\row\n";
+            out_ += "\\row\n";
         } else {
-            m_out += "{\\*\\nesttableprops" + def + "\\nestrow}{\\nonesttables\\par}\n";
+            out_ += "{\\*\\nesttableprops" + def + "\\nestrow}{\\nonesttables\\par}\n";
         }
-        m_delim = false;
+        delim_ = false;
     }
 }
 
 QByteArray Writer::run()
 {
-    m_out.reserve(qsizetype(m_doc.characterCount()) * 3 + 1024);
+    out_.reserve(qsizetype(doc_.characterCount()) * 3 + 1024);
     // A document that is one empty line is an empty document.
-    if (!(m_doc.blockCount() == 1 && m_doc.begin().length() <= 1))
-        flow(m_doc.rootFrame()->begin(), 0, "par");
+    if (!(doc_.blockCount() == 1 && doc_.begin().length() <= 1))
+        flow(doc_.rootFrame()->begin(), 0, "par");
 
     QByteArray head;
-    head.reserve(512 + m_fonts.size() * 40 + m_colors.size() * 30);
+    head.reserve(512 + fonts_.size() * 40 + colors_.size() * 30);
     head += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     const auto escaped = [](const QString& s) {
         QByteArray out;
@@ -545,18 +554,18 @@ QByteArray Writer::run()
         }
         return out;
     };
-    for (int i = 0; i < m_fonts.size(); ++i)
-        head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts[i]) + ";}";
+    for (int i = 0; i < fonts_.size(); ++i)
+        head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(fonts_[i]) + ";}";
     head += "}\n{\\colortbl ;";
-    for (QRgb c : m_colors)
+    for (QRgb c : colors_)
         head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
                 + QByteArray::number(qBlue(c)) + ';';
     head += "}\n";
-    detail::appendProperties(head, m_properties);
+    detail::appendProperties(head, properties_);
     head += "\\viewkind4\\uc1\n";
-    m_out.prepend(head);
-    m_out += "}";
-    return m_out;
+    out_.prepend(head);
+    out_ += "}";
+    return out_;
 }
 
 } // namespace

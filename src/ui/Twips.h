@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtf/RtfUnits.h"
+
 #include <QRect>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 // Window and control geometry is kept in twips; the screen works in pixels.
 namespace twips {
 
-inline constexpr double perPixel = 15.0;
+inline constexpr double perPixel = rtf::kTwipsPerPixel;
 
 inline int toPixels(double t) { return static_cast<int>(std::lround(t / perPixel)); }
 inline double fromPixels(int px) { return px * perPixel; }
