@@ -4,6 +4,7 @@
 #include "catalogue/Legebild.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "table/Positionsrahmen.h"
 #include "ui/AppError.h"
 #include "ui/Fonts.h"
 #include "ui/PictureBox.h"
@@ -75,11 +76,7 @@ QImage zeichnen(int muster, const QList<GelegteKarte>& karten, const QString& an
     for (int k = 1; k <= legemuster::positionen; ++k) {
         if (!legemuster::benutzt(muster, k))
             continue;
-        const QRectF r = px(rahmenRechteck(k));
-        const qreal radius = std::min(r.width(), r.height()) / 6.0;
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(224, 224, 224));
-        p.drawRoundedRect(r, radius, radius);
+        Positionsrahmen::zeichnen(p, px(rahmenRechteck(k)));
         p.setPen(Qt::black);
         p.drawText(px(nummerRechteck(k)), Qt::AlignCenter, QString::number(legemuster::nummer(muster, k)));
     }
