@@ -146,6 +146,7 @@ private slots:
     void aufnahme();
     void insertIsOneUndoableEditAtTheCaret();
     void contextMenuOffersItFirst();
+    void neverWiderThanTheText();
     void withoutTableTheEditorSaysSo();
     void savedReadingKeepsPictureAndProperties();
     void libreOfficeShowsPictureListAndProperties();
@@ -357,6 +358,24 @@ void TestLegebild::contextMenuOffersItFirst()
     QVERIFY(menue->actions().at(1)->isSeparator());
     erster->trigger();
     QCOMPARE(bildIn(*e->editortext->document()).anzahl, 1);
+}
+
+void TestLegebild::neverWiderThanTheText()
+{
+    Programm p;
+    p.muster(7); // the widest picture: 401 screen pixels
+    Form_editor* e = p.editor();
+    e->editortext->resize(260, e->editortext->height());
+    QTRY_VERIFY(e->editortext->viewport()->width() < 260);
+
+    e->legebildEinfuegen();
+
+    const Bild b = bildIn(*e->editortext->document());
+    QVERIFY2(b.format.width() <= e->editortext->viewport()->width() - 2 * e->editortext->document()->documentMargin(),
+             qPrintable(QString::number(b.format.width())));
+    QVERIFY(b.format.width() > 150);
+    QCOMPARE(qRound(b.format.height() * b.pixel.width()), qRound(b.format.width() * b.pixel.height()));
+    QCOMPARE(b.pixel.width(), 802); // the pixels stay: it prints sharp
 }
 
 void TestLegebild::withoutTableTheEditorSaysSo()
