@@ -132,6 +132,12 @@ void MDIForm1::verdrahten(Form_kartenlegen& tisch)
 void MDIForm1::verdrahten(Form_editor& editor)
 {
     editor.einzufuegenderKartentext = [this] { return fensterTarotkarte()->kartentext(); };
+    // "Legebild einfügen" records the table as it lies; without a table there is nothing to record.
+    editor.aktuellesLegebild = [this]() -> std::optional<legebild::Aufnahme> {
+        if (!hatKartenlegen())
+            return std::nullopt;
+        return fensterKartenlegen()->legebildAufnehmen();
+    };
 }
 
 void MDIForm1::vorlage_uebergeben(int muster)

@@ -54,6 +54,54 @@ std::optional<QList<Belegung>> positionenLesen(const QString& text)
     return ergebnis;
 }
 
+namespace {
+
+const Belegung* belegungAuf(const Aufnahme& aufnahme, int position)
+{
+    for (const Belegung& b : aufnahme.belegungen)
+        if (b.position == position)
+            return &b;
+    return nullptr;
+}
+
+// The caption without the underlined letter's marker of its button.
+QString ohneKuerzel(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.trimmed();
+}
+
+} // namespace
+
+QString liste(const Aufnahme& aufnahme)
+{
+    QStringList zeilen{ohneKuerzel(aufnahme.beschriftung)};
+    for (int p = 1; p <= aufnahme.anzahlPositionen; ++p) {
+        const Belegung* b = belegungAuf(aufnahme, p);
+        const QString was = !b         ? QStringLiteral("—")
+                            : b->offen ? katalog::beschriftung(b->karte)
+                                       : QStringLiteral("verdeckt");
+        zeilen << QStringLiteral("%1. %2").arg(p).arg(was);
+    }
+    return zeilen.join(QStringLiteral("\r\n"));
+}
+
+QString alternativtext(const Aufnahme& aufnahme)
+{
+    QStringList teile;
+    for (int p = 1; p <= aufnahme.anzahlPositionen; ++p) {
+        const Belegung* b = belegungAuf(aufnahme, p);
+        const QString was = !b         ? QStringLiteral("leer")
+                            : b->offen ? katalog::beschriftung(b->karte)
+                                       : QStringLiteral("verdeckte Karte");
+        teile << QStringLiteral("Position %1: %2").arg(p).arg(was);
+    }
+    return QStringLiteral("Legebild „%1“ – %2")
+        .arg(ohneKuerzel(aufnahme.beschriftung), teile.join(QStringLiteral("; ")));
+}
+
 std::optional<int> musterLesen(const QString& text)
 {
     bool ok = false;

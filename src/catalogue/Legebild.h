@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -30,5 +31,21 @@ std::optional<QList<Belegung>> positionenLesen(const QString& text);
 
 // "1" .. "7" → the pattern's number; nullopt otherwise.
 std::optional<int> musterLesen(const QString& text);
+
+// The spread as the table hands it to the editor: what the editor puts into a reading.
+struct Aufnahme {
+    int muster = 0;             // 1 .. 7
+    QString beschriftung;       // the pattern's caption, as its button shows it
+    int anzahlPositionen = 0;   // the pattern's positions, numbered 1 .. anzahlPositionen
+    QList<Belegung> belegungen; // the positions that hold a card, by position
+    QImage bild;                // the positions with their cards, at twice the table's pixels
+};
+
+// The short list below the picture: the caption, then one line per position,
+// "1. 18. Der Mond", "2. verdeckt", "3. —"; lines apart by CR LF, no line break at the end.
+QString liste(const Aufnahme& aufnahme);
+
+// What a screen reader says for the picture: the pattern and the card on each position.
+QString alternativtext(const Aufnahme& aufnahme);
 
 } // namespace legebild

@@ -110,6 +110,7 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
     verbinden(Com_laden, &Form_editor::Com_laden_Click);
     verbinden(Com_speichern, &Form_editor::Com_speichern_Click);
     verbinden(Command3, &Form_editor::Command3_Click);
+    legebildEinrichten();
 }
 
 QPushButton* Form_editor::knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe)
@@ -126,13 +127,7 @@ void Form_editor::verbinden(QPushButton* k, void (Form_editor::*handler)())
     ui::connectGuarded(k, &QPushButton::clicked, this, *plattform_.messages, [this, handler] { (this->*handler)(); });
 }
 
-Qt::WindowFlags Form_editor::fensterArt()
-{
-    // A fixed-size widget alone does not stop the frame around it from being dragged
-    // larger; the fixed-size hint makes the MDI frame refuse resizing altogether.
-    return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}
+Qt::WindowFlags Form_editor::fensterArt() { return ui::fixedSubWindowFlags(); }
 
 void Form_editor::Form_Load()
 {

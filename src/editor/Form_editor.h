@@ -1,10 +1,15 @@
 #pragma once
 
+#include "catalogue/Legebild.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QAction;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +55,16 @@ public:
     // provides it. Without it nothing is inserted.
     std::function<QString()> einzufuegenderKartentext;
 
+    // "Legebild einfügen" (Ctrl+L, and first in the text's context menu): the spread that
+    // lies on the table, as a picture and a list, at the caret; the main window provides
+    // it, nullopt while there is no table.
+    std::function<std::optional<legebild::Aufnahme>()> aktuellesLegebild;
+    QAction* legebildAktion = nullptr;
+    void legebildEinfuegen();
+    // The text box's context menu at a point of its viewport: "Legebild einfügen" first,
+    // then the box's own entries. The caller owns it.
+    QMenu* kontextmenue(QPoint punkt);
+
     // Replaces the text with the words of a reading template and the footer below
     // them, in the editor's own look; the template's formatting is dropped.
     void vorlage_uebernehmen(const QString& pfad);
@@ -82,6 +97,7 @@ private:
     // After new content: it is where the user starts, not an edit of theirs, so there
     // is nothing to save and nothing to undo.
     void neu_gefuellt();
+    void legebildEinrichten();
 
     QString anwendungsordner_;
     ui::Platform& plattform_;

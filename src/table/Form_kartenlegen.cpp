@@ -30,7 +30,7 @@
 
 namespace {
 
-const QColor tischgrau(192, 192, 192);
+const QColor tischgrau = Tischkarte::grau();
 const QColor dunkelrot(192, 0, 0);
 
 using ui::arial;
@@ -110,12 +110,7 @@ Form_kartenlegen::Form_kartenlegen(QString anwendungsordner, ui::Platform& platt
 
 Form_kartenlegen::~Form_kartenlegen() = default;
 
-Qt::WindowFlags Form_kartenlegen::fensterArt()
-{
-    // The fixed-size hint keeps the frame from being dragged larger than the fixed table.
-    return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}
+Qt::WindowFlags Form_kartenlegen::fensterArt() { return ui::fixedSubWindowFlags(); }
 
 template <class Handler> void Form_kartenlegen::geschuetzt(Handler&& handler)
 {
@@ -153,7 +148,7 @@ void Form_kartenlegen::kartenAnlegen()
     // Pic1 at the bottom up to Pic74, then Pic78 up to Pic75 on top.
     auto anlegen = [this](int n) {
         Pic[n] = new Tischkarte(n, *this, this);
-        Pic[n]->resize(twips::toPixels(750), twips::toPixels(1170));
+        Pic[n]->resize(twips::toPixels(Tischkarte::breite), twips::toPixels(Tischkarte::hoehe));
     };
     for (int n = 1; n <= 74; ++n)
         anlegen(n);
@@ -285,7 +280,7 @@ void Form_kartenlegen::PicN_DblClick(int n) { karte_aufdecken(n); }
 void Form_kartenlegen::Form_DragDrop(int gezogeneKarte, double x, double y)
 {
     // Half a table card's size, so that it lands with its centre on the pointer.
-    Pic[gezogeneKarte]->moveTwips(x - 375, y - 585);
+    Pic[gezogeneKarte]->moveTwips(x - Tischkarte::breite / 2, y - Tischkarte::hoehe / 2);
 }
 
 void Form_kartenlegen::karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) { ziehen_->beginnen(karte, tischPunkt); }
@@ -294,13 +289,11 @@ void Form_kartenlegen::karteGezogen(Tischkarte&, QPointF tischPunkt) { ziehen_->
 
 void Form_kartenlegen::karteFallengelassen(Tischkarte& karte, QPointF tischPunkt)
 {
-    ziehen_->beenden(tischPunkt);
-    ablegen(karte.nummer(), tischPunkt);
+    ablegen(karte.nummer(), ziehen_->beenden(tischPunkt), tischPunkt);
 }
 
-void Form_kartenlegen::ablegen(int n, QPointF tischPunkt)
+void Form_kartenlegen::ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt)
 {
-    const KartenZiehen::Ziel ziel = ziehen_->zielUnter(tischPunkt);
     geschuetzt([&] {
         switch (ziel.art) {
         case KartenZiehen::Ziel::Art::Tisch:
@@ -377,8 +370,10 @@ void Form_kartenlegen::karte_auf_position(int n, int nummer)
         if (num[k]->isHidden() || num[k]->text() != QString::number(nummer))
             continue;
         const legemuster::Platz platz = legemuster::platz(k);
-        ablegen(n, QPointF(platz.links + legemuster::rahmenBreite / 2, platz.oben + legemuster::rahmenHoehe / 2)
-                       / twips::perPixel);
+        const QPointF mitte =
+            QPointF(platz.links + legemuster::rahmenBreite / 2, platz.oben + legemuster::rahmenHoehe / 2)
+            / twips::perPixel;
+        ablegen(n, ziehen_->zielUnter(mitte), mitte);
         return;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/Legebild.h"
+#include "table/KartenZiehen.h"
 #include "table/Tischkarte.h"
 
 #include <QString>
@@ -16,7 +18,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class Fokusrahmen;
-class KartenZiehen;
 class Positionsrahmen;
 class RichTextBox;
 namespace kartenfolge {
@@ -94,6 +95,10 @@ public:
     double breiteTwips() const;
     double hoeheTwips() const;
 
+    // The selected pattern with the cards that lie on its positions and its picture,
+    // for a reading to keep; no pattern (0) while none is selected.
+    legebild::Aufnahme legebildAufnehmen() const;
+
     // The drag in progress, for those who watch it (tests, benchmarks).
     const KartenZiehen& ziehen() const { return *ziehen_; }
 
@@ -121,8 +126,8 @@ private:
     void karteFokussiert(Tischkarte& karte) override;
     void karteBewegt(Tischkarte& karte) override;
 
-    // What a drop at a point of the table (pixels) does, by what lies there.
-    void ablegen(int n, QPointF tischPunkt);
+    // What a drop of card n does, by the target under the point of the table (pixels).
+    void ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt);
     void fokusWeitergeben(int n, kartenfolge::Richtung richtung);
     // The accessible description of a card and the names of the position frames.
     void lage_melden(int n);

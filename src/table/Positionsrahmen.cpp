@@ -8,12 +8,19 @@ Positionsrahmen::Positionsrahmen(QWidget* tisch) : QWidget(tisch)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Positionsrahmen::paintEvent(QPaintEvent*)
+void Positionsrahmen::zeichnen(QPainter& p, const QRectF& r)
 {
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(224, 224, 224));
-    const qreal radius = qMin(width(), height()) / 6.0;
-    p.drawRoundedRect(QRectF(rect()), radius, radius);
+    const qreal radius = qMin(r.width(), r.height()) / 6.0;
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
+}
+
+void Positionsrahmen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    zeichnen(p, QRectF(rect()));
 }

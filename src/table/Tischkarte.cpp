@@ -10,7 +10,7 @@ Tischkarte::Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch)
 {
     setObjectName(QStringLiteral("Pic%1").arg(nummer));
     setAutoSize(true);
-    setBackground(QColor(192, 192, 192));
+    setBackground(grau());
     setCursor(Qt::CrossCursor);
     // The table hands the one Tab stop of the deck from card to card; a click never
     // focuses a card, so a mouse user never sees a focus frame.
@@ -35,12 +35,14 @@ void Tischkarte::setLage(const QString& lage)
 void Tischkarte::zeigeRueckseite(const QPixmap& bild)
 {
     setPicture(bild);
+    offen_ = false;
     setzeName(QStringLiteral("Verdeckte Karte"));
 }
 
 void Tischkarte::zeigeVorderseite(const QPixmap& bild)
 {
     setPicture(bild);
+    offen_ = true;
     setzeName(katalog::beschriftung(nummer_));
 }
 

@@ -33,10 +33,18 @@ public:
 
     Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch);
 
+    // A table card's size in twips: the small card pictures are 50 × 78 pixels.
+    static constexpr double breite = 750;
+    static constexpr double hoehe = 1170;
+    // The table's grey, on its surface and behind every card.
+    static QColor grau() { return {192, 192, 192}; }
+
     int nummer() const { return nummer_; }
     Ziehmodus DragMode() const { return modus_; }
     void setDragMode(Ziehmodus modus) { modus_ = modus; }
     bool zieht() const { return zieht_; }
+    // Whether the card shows its face.
+    bool offen() const { return offen_; }
 
     // The picture and the accessible name that goes with it: a face-down card does
     // not give itself away to screen readers.
@@ -63,4 +71,5 @@ private:
     Kartenereignisse& ereignisse_;
     Ziehmodus modus_ = Ziehmodus::Automatisch;
     bool zieht_ = false;
+    bool offen_ = false;
 };

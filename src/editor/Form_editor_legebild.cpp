@@ -1,0 +1,162 @@
+// "Legebild einfügen": the spread on the table goes into the reading as a picture,
+// a list of the positions, and two document properties that other programs keep.
+#include "catalogue/Legebild.h"
+#include "catalogue/Praesets.h"
+#include "editor/Form_editor.h"
+#include "ui/ErrorReport.h"
+#include "ui/Platform.h"
+#include "ui/RichTextBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+namespace {
+
+// The document properties belong to the insertion: undoing it brings back the ones before.
+class EigenschaftenWechsel final : public QAbstractUndoItem {
+public:
+    EigenschaftenWechsel(RichTextBox& box, rtf::DocumentProperties vorher, rtf::DocumentProperties nachher)
+        : box_(&box), vorher_(std::move(vorher)), nachher_(std::move(nachher))
+    {
+    }
+    void undo() override
+    {
+        if (box_)
+            box_->setDocumentProperties(vorher_);
+    }
+    void redo() override
+    {
+        if (box_)
+            box_->setDocumentProperties(nachher_);
+    }
+
+private:
+    QPointer<RichTextBox> box_;
+    rtf::DocumentProperties vorher_;
+    rtf::DocumentProperties nachher_;
+};
+
+void setzen(rtf::DocumentProperties& eigenschaften, const QString& name, const QString& wert)
+{
+    for (rtf::DocumentProperty& e : eigenschaften) {
+        if (e.name == name) {
+            e.value = wert;
+            return;
+        }
+    }
+    eigenschaften.push_back({name, wert});
+}
+
+// The list takes the editor's own look, whatever the caret stands in.
+QTextCharFormat listenformat()
+{
+    QTextCharFormat f;
+    f.setFontFamilies({*praesets::editortext.schrift});
+    f.setFontPointSize(*praesets::editortext.groesse);
+    f.setForeground(*praesets::editortext.farbe);
+    return f;
+}
+
+// A name for the picture that no other picture of the document has.
+QUrl freierName(QTextDocument& doc)
+{
+    for (int n = 1;; ++n) {
+        const QUrl name(QStringLiteral("velmora-legebild:%1").arg(n));
+        if (!doc.resource(QTextDocument::ImageResource, name).isValid())
+            return name;
+    }
+}
+
+} // namespace
+
+void Form_editor::legebildEinrichten()
+{
+    legebildAktion = new QAction(QStringLiteral("Legebild einfügen"), this);
+    legebildAktion->setObjectName(QStringLiteral("legebild"));
+    legebildAktion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    legebildAktion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    legebildAktion->setToolTip(
+        QStringLiteral("Die Karten auf den Positionen des Legemusters als Bild und Liste einfügen"));
+    addAction(legebildAktion);
+    ui::connectGuarded(legebildAktion, &QAction::triggered, this, *plattform_.messages,
+                       [this] { legebildEinfuegen(); });
+
+    editortext->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editortext, &QWidget::customContextMenuRequested, this, [this](QPoint punkt) {
+        QMenu* menue = kontextmenue(punkt);
+        menue->setAttribute(Qt::WA_DeleteOnClose);
+        menue->popup(editortext->viewport()->mapToGlobal(punkt));
+    });
+}
+
+QMenu* Form_editor::kontextmenue(QPoint punkt)
+{
+    // The box's own menu wants the point in the document, where links are found.
+    const QPoint imDokument =
+        punkt + QPoint(editortext->horizontalScrollBar()->value(), editortext->verticalScrollBar()->value());
+    QMenu* menue = editortext->createStandardContextMenu(imDokument);
+    menue->insertAction(menue->actions().value(0), legebildAktion);
+    menue->insertSeparator(menue->actions().value(1));
+    return menue;
+}
+
+void Form_editor::legebildEinfuegen()
+{
+    const std::optional<legebild::Aufnahme> aufnahme = aktuellesLegebild ? aktuellesLegebild() : std::nullopt;
+    if (!aufnahme || aufnahme->muster == 0 || aufnahme->bild.isNull()) {
+        plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
+                                  QStringLiteral("Es liegt kein Legemuster auf dem Kartentisch.\r\n"
+                                                 "Bitte öffnen Sie den Kartentisch (Kartenlegen → Legemuster, "
+                                                 "Kartenlegen), wählen Sie ein Legemuster und legen Sie die Karten."));
+        return;
+    }
+    QTextDocument& doc = *editortext->document();
+    const QUrl name = freierName(doc);
+    doc.addResource(QTextDocument::ImageResource, name, aufnahme->bild);
+
+    QTextCursor c = editortext->textCursor();
+    const QString alternativ = legebild::alternativtext(*aufnahme);
+    QTextImageFormat bild;
+    bild.setName(name.toString());
+    // Qt keeps these for HTML's alt and title; the tooltip shows it to whoever points at it.
+    bild.setProperty(QTextFormat::ImageAltText, alternativ);
+    bild.setProperty(QTextFormat::ImageTitle, alternativ);
+    bild.setToolTip(alternativ);
+    // As large as on the table, but never wider than the text has room for.
+    const QSizeF groesse = aufnahme->bild.deviceIndependentSize();
+    const QTextBlockFormat absatz = c.blockFormat();
+    const qreal platz =
+        editortext->viewport()->width() - 2 * doc.documentMargin() - absatz.leftMargin() - absatz.rightMargin() - 2;
+    const qreal massstab = platz > 0 && groesse.width() > platz ? platz / groesse.width() : 1.0;
+    bild.setWidth(groesse.width() * massstab);
+    bild.setHeight(groesse.height() * massstab);
+
+    rtf::DocumentProperties eigenschaften = editortext->documentProperties();
+    const rtf::DocumentProperties vorher = eigenschaften;
+    setzen(eigenschaften, QString::fromUtf16(legebild::eigenschaftMuster), QString::number(aufnahme->muster));
+    setzen(eigenschaften, QString::fromUtf16(legebild::eigenschaftPositionen),
+           legebild::positionenText(aufnahme->belegungen));
+
+    const QTextCharFormat text = listenformat();
+    // One edit: one Ctrl+Z takes picture, list and properties away again.
+    c.beginEditBlock();
+    c.removeSelectedText();
+    if (!c.atBlockStart())
+        c.insertBlock(absatz, text);
+    c.insertImage(bild);
+    c.insertBlock(absatz, text);
+    c.insertText(legebild::liste(*aufnahme).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), text);
+    c.insertBlock(absatz, text);
+    doc.appendUndoItem(new EigenschaftenWechsel(*editortext, vorher, eigenschaften));
+    editortext->setDocumentProperties(eigenschaften);
+    c.endEditBlock();
+    editortext->setTextCursor(c);
+}
