@@ -82,6 +82,7 @@ protected:
 
 private:
     void menueAnlegen();
+    void tastaturAnlegen();
     void normaleGrenzenAnwenden();
     void rahmenNachziehen();
     template <class Fenster, class... Argumente>
