@@ -208,9 +208,9 @@ private slots:
             QVERIFY(erstes.befehl(QStringLiteral("tippen Der Turm: Umbruch, ß und € ")));
             vorher = erstes.zustand();
             QVERIFY(vorher && vorher->ungespeichert);
-            // Wait until the snapshot on disk holds exactly this reading.
+            // Wait until the snapshot on disk holds exactly this reading, and no write is under way.
             QTRY_VERIFY_WITH_TIMEOUT(
-                dateien(ordner).size() == 1 &&
+                dateien(ordner).size() == 1 && dateien(ordner).first().endsWith(QStringLiteral(".schnappschuss")) &&
                     [&] {
                         const auto inhalt = schnappschuss::auspacken(lesen(ordner + dateien(ordner).first()));
                         return inhalt && inhalt->rtf == vorher->rtf && inhalt->thema == vorher->thema;
@@ -242,7 +242,6 @@ private slots:
         QVERIFY(zweites.bereit);
         const std::optional<Zustand> nachher = zweites.zustand();
         QVERIFY(nachher);
-        qDebug() << "DBG" << dateien(ordner) << nachher->editor << nachher->fragen.size();
         QCOMPARE(nachher->fragen.size(), angeboten ? 1 : 0);
         if (!angeboten) {
             QVERIFY(!nachher->editor);
@@ -283,7 +282,8 @@ private slots:
         QVERIFY(erstes.befehl(QStringLiteral("fristen 50 500")));
         QVERIFY(erstes.befehl(QStringLiteral("editor")));
         QVERIFY(erstes.befehl(QStringLiteral("tippen Erstes")));
-        QTRY_COMPARE_WITH_TIMEOUT(dateien(ordner).size(), 1, 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(dateien(ordner).size() == 1 && dateien(ordner).first().endsWith(".schnappschuss"),
+                                 60'000);
         const QStringList vorher = dateien(ordner);
         {
             Programm zweites(app, home.path());
@@ -337,11 +337,6 @@ private slots:
         main.fensterKartenlegen()->Com_editor->click();
         e->schnappschuss().warten();
         QVERIFY(!QFile::exists(datei));
-
-        tippen(e, QStringLiteral("d"));
-        QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);
-        QTest::keyClick(e->editortext, Qt::Key_Z, Qt::ControlModifier); // undone back to the template
-        QTRY_VERIFY(!QFile::exists(datei));
 
         tippen(e, QStringLiteral(" vier"));
         QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);

@@ -176,13 +176,11 @@ void Form_editor::schnappschussEinrichten()
                     .arg(schnappschuss_->datei(), grund));
         });
     // While the reading is unsaved, every change (its theme too) is kept a few seconds
-    // later; once it is saved, filled anew or let go, the snapshot goes (undone back to where
-    // it started, at the next pause). The box's own signal, not the document's: a failed load
-    // gives the box another document.
-    const auto beobachten = [this] {
-        if (ungespeichert())
-            schnappschuss_->geaendert();
-    };
+    // later; once it is saved, filled anew or let go, the snapshot goes, and so it does at the
+    // next pause when the changes were undone. Every change is looked at, unsaved or not: the
+    // document tells it has become (un)modified before or after the change, depending on how.
+    // The box's own signal, not the document's: a failed load gives the box another document.
+    const auto beobachten = [this] { schnappschuss_->geaendert(); };
     connect(editortext, &QTextEdit::textChanged, schnappschuss_.get(), beobachten);
     connect(thema, &QLineEdit::textChanged, schnappschuss_.get(), beobachten);
 }
