@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -22,7 +24,8 @@ Form_editor* oeffnen(MDIForm1& main)
     main.editor->trigger();
     Form_editor* e = main.fensterEditor();
     main.activateWindow();
-    QTest::qWaitForWindowActive(&main);
+    if (!QTest::qWaitForWindowActive(&main))
+        qWarning("the main window did not become active");
     return e;
 }
 
@@ -141,6 +144,14 @@ private slots:
         QCOMPARE(weg,
                  (QStringList{"thema", "Com_thema", "editortext", "editortext", "Com_thema", "editortext", "Com_laden",
                               "Com_speichern", "Command3", "Com_einfuegen", "Com_datum", "Com_drucken", "thema"}));
+
+        // Ctrl+Tab stays the main window's: it writes no tab and leads to the next window.
+        e->editortext->setFocus();
+        const QString mitTab = e->editortext->text();
+        QTest::keyClick(e->editortext, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(e->editortext->text(), mitTab);
+        QTRY_VERIFY(main.arbeitsbereich()->activeSubWindow() != MDIForm1::rahmen(e));
+        main.zeigeEditor();
 
         // A button reached this way works with the space bar.
         e->Com_datum->setFocus(Qt::TabFocusReason);
