@@ -6,11 +6,14 @@
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,6 +327,55 @@ private slots:
         QVERIFY2(m.text.startsWith(QStringLiteral("Der Drucker")), qPrintable(m.text));
         QVERIFY(!QFileInfo::exists(pdf));
         QCOMPARE(zustand(e->editortext), vorher);
+    }
+
+    // The PDF file the dialog offers: in the documents folder (else home), named after the
+    // theme, the date and the time; never inside the program's folder, even after a load.
+    void offersAPdfInTheDocumentsFolder_data()
+    {
+        QTest::addColumn<QString>("dokumente"); // the documents folder in user-dirs.dirs; empty: none
+        QTest::addColumn<bool>("vorhanden");    // whether that folder exists
+        QTest::addColumn<QString>("erwartet");  // relative to home
+        QTest::newRow("Dokumente") << "Dokumente" << true << "Dokumente/legung_Beruf   Liebe _09.01.2020 - 14.05.pdf";
+        QTest::newRow("Ordner fehlt") << "Dokumente" << false << "legung_Beruf   Liebe _09.01.2020 - 14.05.pdf";
+        QTest::newRow("nicht eingerichtet") << "" << false << "legung_Beruf   Liebe _09.01.2020 - 14.05.pdf";
+    }
+
+    void offersAPdfInTheDocumentsFolder()
+    {
+        QFETCH(QString, dokumente);
+        QFETCH(bool, vorhanden);
+        QFETCH(QString, erwartet);
+        QTemporaryDir home;
+        QTemporaryDir konfiguration;
+        const QByteArray altHome = qgetenv("HOME");
+        const QByteArray altKonfiguration = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(konfiguration.path()));
+        const auto zurueck = qScopeGuard([&] {
+            qputenv("HOME", altHome);
+            if (altKonfiguration.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", altKonfiguration);
+        });
+        if (!dokumente.isEmpty()) {
+            QFile f(konfiguration.filePath(QStringLiteral("user-dirs.dirs")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("XDG_DOCUMENTS_DIR=\"$HOME/" + dokumente.toUtf8() + "\"\n");
+        }
+        if (vorhanden)
+            QVERIFY(QDir(home.path()).mkpath(dokumente));
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        e->thema->setText(QStringLiteral("Beruf & Liebe?"));
+        e->Com_laden->click(); // makes the program's folder the current one, and is cancelled
+        app.seams.printers->pdfFiles.push_back(QString()); // cancel
+
+        e->Com_drucken->click();
+
+        QCOMPARE(app.seams.printers->offeredPdfFiles, QStringList{home.path() + QLatin1Char('/') + erwartet});
     }
 
     void tooltipAdvisesASavedReading()

@@ -32,7 +32,7 @@ private slots:
         QStringList titles;
         QStringList names;
         for (QAction* a : main.menuBar()->actions()) {
-            titles << a->text();
+            titles << QString(a->text()).remove(QLatin1Char('&')); // "&" marks the Alt letter, unseen
             names << (a->menu() ? a->menu()->objectName() : a->objectName());
         }
         QCOMPARE(titles, (QStringList{"Großes Arkanum", "Kelche", "Scheiben", "Schwerter", "Stäbe", "Kartenlegen",

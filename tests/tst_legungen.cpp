@@ -3,9 +3,11 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
+#include "editor/Legung.h"
 #include "rtf/RtfReader.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
+#include "ui/AppError.h"
 #include "ui/RichTextBox.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -410,25 +413,102 @@ private slots:
         QCOMPARE(legungen(app), QStringList{QFileInfo(pfad).fileName()});
     }
 
-    void loadOffersTheReadingsAndDisablesSaving()
+    // A folder that refuses ":" in a name gets the same name with "." in its place.
+    void refusedColonBecomesAPoint_data()
+    {
+        QTest::addColumn<QString>("verweigert"); // the characters the folder refuses in a name
+        QTest::addColumn<QString>("erwartet");   // the name written; empty: an error
+        QTest::newRow("ein gewöhnlicher Ordner") << ""
+                                                 << "legung_A: B_09.01.2020 - 14:05.rtf";
+        QTest::newRow("FAT, exFAT, Windows-Freigabe") << ":"
+                                                      << "legung_A. B_09.01.2020 - 14.05.rtf";
+        QTest::newRow("schreibgeschützt") << "*"
+                                          << "";
+    }
+
+    void refusedColonBecomesAPoint()
+    {
+        QFETCH(QString, verweigert);
+        QFETCH(QString, erwartet);
+        QTemporaryDir ordner;
+        const QString name =
+            legung::dateiname_bilden(QStringLiteral("A: B"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
+        QStringList versucht;
+        const legung::Schreiber schreiber = [&](const QString& pfad, const QByteArray& inhalt) {
+            versucht << QFileInfo(pfad).fileName();
+            const QString n = QFileInfo(pfad).fileName();
+            if (verweigert == QStringLiteral("*") || (!verweigert.isEmpty() && n.contains(verweigert)))
+                throw AppError(AppError::PathNotFound, QStringLiteral("Pfad nicht gefunden"), pfad);
+            legung::datei_schreiben(pfad, inhalt);
+        };
+        QString geschrieben;
+        try {
+            geschrieben =
+                legung::unter_namen_schreiben(ordner.path() + QLatin1Char('/'), name, "{\\rtf1 x}\r\n", schreiber);
+        } catch (const AppError&) {
+            geschrieben.clear();
+        }
+        QCOMPARE(QFileInfo(geschrieben).fileName(), erwartet);
+        QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden),
+                 erwartet.isEmpty() ? QStringList() : QStringList{erwartet});
+        QCOMPARE(versucht.first(), name); // the name with ":" always comes first
+    }
+
+    // The same on a real FAT file system, where the machine can mount one.
+    void savesOnARealFatStick()
+    {
+        TestApp app;
+        const QString legungenOrdner = app.path(QStringLiteral("legungen"));
+        QTemporaryDir platte;
+        const QString abbild = platte.filePath(QStringLiteral("stick.img"));
+        const bool kann = geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat")).isEmpty()
+                          && QProcess::execute(QStringLiteral("truncate"), {"-s", "8M", abbild}) == 0
+                          && QProcess::execute(QStringLiteral("mkfs.vfat"), {"-q", abbild}) == 0
+                          && QProcess::execute(QStringLiteral("mount"), {"-o", "loop", abbild, legungenOrdner}) == 0;
+        if (!kann) {
+            // Loud, never silent: this machine cannot mount a FAT file system (no root, no
+            // dosfstools, or no vfat in the kernel); refusedColonBecomesAPoint covers the logic.
+            qWarning("SKIPPED, NOT TESTED: cannot mount a FAT file system here (needs root, dosfstools "
+                     "and a kernel with vfat and loop devices)");
+            QSKIP("cannot mount a FAT file system here");
+        }
+        const auto aushaengen = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {legungenOrdner}); });
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        e->editortext->setText(QStringLiteral("Auf dem Stick"));
+        e->thema->setText(QStringLiteral("Stick"));
+        e->Com_speichern->click();
+        QCOMPARE(app.seams.messages->shown.last().icon, ui::MessageBoxes::Icon::Information);
+        const QString datei = QStringLiteral("legung_Stick_09.01.2020 - 14.05.rtf");
+        QCOMPARE(QDir(legungenOrdner).entryList(QDir::Files), QStringList{datei});
+        app.seams.files->answers.push_back(legungenOrdner + QLatin1Char('/') + datei);
+        e->editortext->setText(QStringLiteral("anders"));
+        e->Com_laden->click();
+        QCOMPARE(e->editortext->text(), QStringLiteral("Auf dem Stick"));
+    }
+
+    // Cancelling the dialog keeps the text and the save button as they were: the text
+    // the user typed can still be saved.
+    void loadOffersTheReadingsAndCancelKeepsSaving()
     {
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         e->editortext->setText(QStringLiteral("vorher"));
         QDir::setCurrent(QDir::tempPath());
-        bool speichernWaehrendDesDialogs = true;
-        app.seams.files->whileOpen = [&] { speichernWaehrendDesDialogs = e->Com_speichern->isEnabled(); };
 
         e->Com_laden->click(); // cancelled
 
-        QVERIFY(!speichernWaehrendDesDialogs);
         QCOMPARE(app.seams.files->initialFolders, QStringList{app.folder() + "/legungen/"});
         QCOMPARE(app.seams.files->patterns, QStringList{"*legung*.rtf"});
         QCOMPARE(QDir::currentPath(), QDir(app.folder()).canonicalPath());
         QVERIFY(app.seams.messages->shown.isEmpty());
         QCOMPARE(e->editortext->text(), QStringLiteral("vorher"));
-        QVERIFY(!e->Com_speichern->isEnabled());
+        QVERIFY(e->Com_speichern->isEnabled());
+        e->thema->setText(QStringLiteral("Nach Abbruch"));
+        e->Com_speichern->click();
+        QCOMPARE(lesen(app.path(QStringLiteral("legungen/legung_Nach Abbruch_09.01.2020 - 14:05.rtf"))),
+                 e->editortext->textRTF() + "\r\n");
     }
 
     void loadFailureKeepsTheEditor_data()
@@ -436,22 +516,29 @@ private slots:
         QTest::addColumn<QString>("file");   // fixture copied into legungen; empty: none
         QTest::addColumn<QString>("chosen"); // relative to the application folder
         QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("offen"); // through legungOeffnen, as other windows open a reading
         QTest::newRow("Klartext") << "klartext-legung.rtf"
                                   << "legungen/legung_klartext.rtf"
-                                  << "Ungültiges Dateiformat (keine RTF-Datei)";
+                                  << "Ungültiges Dateiformat (keine RTF-Datei)" << false;
         QTest::newRow("kaputtes RTF") << "binaer.rtf"
                                       << "legungen/legung_binaer.rtf"
-                                      << "Ungültiges Dateiformat";
+                                      << "Ungültiges Dateiformat" << false;
         QTest::newRow("fehlt") << ""
                                << "legungen/legung_weg.rtf"
-                               << "Datei nicht gefunden";
+                               << "Datei nicht gefunden" << false;
         QTest::newRow("Ordner") << ""
                                 << "legungen"
-                                << "Fehler beim Zugriff auf Pfad/Datei";
+                                << "Fehler beim Zugriff auf Pfad/Datei" << false;
         // The same limit and words as the rich-text box's own loading.
         QTest::newRow("zu groß") << "<33 MB>"
                                  << "legungen/legung_riesig.rtf"
-                                 << "Die Datei ist zu groß (mehr als 32 MB)";
+                                 << "Die Datei ist zu groß (mehr als 32 MB)" << false;
+        QTest::newRow("fehlt, geöffnet") << ""
+                                         << "legungen/legung_weg.rtf"
+                                         << "Datei nicht gefunden" << true;
+        QTest::newRow("Klartext, geöffnet") << "klartext-legung.rtf"
+                                            << "legungen/legung_klartext.rtf"
+                                            << "Ungültiges Dateiformat (keine RTF-Datei)" << true;
     }
 
     void loadFailureKeepsTheEditor()
@@ -459,6 +546,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, chosen);
         QFETCH(QString, description);
+        QFETCH(bool, offen);
         TestApp app;
         if (file == QStringLiteral("<33 MB>"))
             app.writeFile(chosen, "{\\rtf1 " + QByteArray(33 * 1024 * 1024, 'x') + "}");
@@ -471,7 +559,10 @@ private slots:
         app.seams.files->answers.push_back(app.path(chosen));
         app.seams.messages->answers = {ui::Answer::Yes}; // the formatting was the user's: discard it
 
-        e->Com_laden->click();
+        if (offen)
+            QVERIFY(!e->legungOeffnen(app.path(chosen)));
+        else
+            e->Com_laden->click();
 
         QCOMPARE(app.seams.messages->shown.size(), 2);
         QVERIFY(app.seams.messages->shown.first().question);
@@ -480,8 +571,8 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("Fehler!"));
         QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
         QCOMPARE(beschreibung(e->editortext->document()), vorher);
-        QVERIFY(!e->Com_speichern->isEnabled());
-        QVERIFY(e->ungespeichert()); // still the user's unsaved reading
+        QVERIFY(e->Com_speichern->isEnabled()); // the text stays the user's and can be saved
+        QVERIFY(e->ungespeichert());            // still the user's unsaved reading
     }
 
     // A reading from LibreOffice with a table, lists and footnotes comes in whole, every
@@ -531,11 +622,31 @@ private slots:
         QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
     }
 
+    // Once a reading has been loaded (by the button or from another window), saving stays off
+    // until the editor is opened anew; a later cancelled or failed load changes nothing.
+    void savingStaysOffUntilTheEditorIsOpenedAnew_data()
+    {
+        QTest::addColumn<bool>("offen");
+        QTest::newRow("LEGUNG LADEN") << false;
+        QTest::newRow("legungOeffnen") << true;
+    }
+
     void savingStaysOffUntilTheEditorIsOpenedAnew()
     {
+        QFETCH(bool, offen);
         TestApp app;
+        app.writeFile(QStringLiteral("legungen/legung_alt.rtf"), "{\\rtf1\\ansi Alt\\par}");
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
+        const QString datei = app.path(QStringLiteral("legungen/legung_alt.rtf"));
+        if (offen) {
+            QVERIFY(e->legungOeffnen(datei));
+        } else {
+            app.seams.files->answers.push_back(datei);
+            e->Com_laden->click();
+        }
+        QCOMPARE(e->editortext->text(), QStringLiteral("Alt"));
+        QVERIFY(!e->Com_speichern->isEnabled());
         e->Com_laden->click(); // cancelled
         QVERIFY(!e->Com_speichern->isEnabled());
 

@@ -6,25 +6,28 @@
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
 const QString kFrage = QStringLiteral("Die Legung im Editor ist noch nicht gespeichert.\r\nTrotzdem verwerfen?");
 const QString kGespeichert = QStringLiteral("legungen/legung_Alt_09.01.2020 - 14:05.rtf");
 
-enum class Schritt { Uebergabe, Laden, EditorSchliessen, HauptfensterSchliessen };
+enum class Schritt { Uebergabe, Laden, EditorSchliessen, HauptfensterSchliessen, Beenden, ProgrammBeenden };
 enum class Fall { OhneAenderung, Ja, Nein };
 
 // Every reading file with its bytes: what is on disk.
@@ -126,6 +129,7 @@ private slots:
         case Schritt::Laden: e->Com_laden->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
+        default: QFAIL("a step with its own question");
         }
 
         if (fall == Fall::OhneAenderung) {
@@ -162,6 +166,7 @@ private slots:
             break;
         case Schritt::EditorSchliessen: QTRY_VERIFY(!editor); break;
         case Schritt::HauptfensterSchliessen: QVERIFY(!main.isVisible()); break;
+        default: break;
         }
         if (editor)
             QVERIFY(!e->ungespeichert() || schritt == Schritt::HauptfensterSchliessen);
@@ -209,7 +214,7 @@ private slots:
                                         : QStringLiteral("Editor beenden?\r\n\r\nInternet - ");
         const QString hinweis = QStringLiteral("Die Legung im Editor ist noch nicht gespeichert.\r\n");
         QVERIFY2(frage.text.startsWith(geaendert ? hinweis + eigene : eigene), qPrintable(frage.text));
-        QCOMPARE(frage.standard, ui::Answer::Yes);
+        QCOMPARE(frage.standard, geaendert ? ui::Answer::No : ui::Answer::Yes);
         if (ja) {
             if (programm)
                 QVERIFY(!main.isVisible());
@@ -221,6 +226,115 @@ private slots:
             QVERIFY(main.isVisible());
             QCOMPARE(e->editortext->text(), text);
         }
+    }
+
+    // Enter answers every question with its default button. Whatever could throw an unsaved
+    // reading away has "Nein" there, so Enter keeps the text; without unsaved changes the
+    // two questions of their own keep "Ja" and the other steps ask nothing.
+    void enterNeverDiscardsAnUnsavedReading_data()
+    {
+        QTest::addColumn<Schritt>("schritt");
+        QTest::addColumn<bool>("geaendert");
+        const std::pair<const char*, Schritt> schritte[] = {
+            {"EDITOR", Schritt::Uebergabe},
+            {"LEGUNG LADEN", Schritt::Laden},
+            {"Schließfeld des Editors", Schritt::EditorSchliessen},
+            {"Schließfeld des Hauptfensters", Schritt::HauptfensterSchliessen},
+            {"BEENDEN", Schritt::Beenden},
+            {"Programm beenden", Schritt::ProgrammBeenden},
+        };
+        for (const auto& [name, s] : schritte)
+            for (bool geaendert : {true, false})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(QString::fromUtf8(name), geaendert ? "ungespeichert" : "unverändert")))
+                    << s << geaendert;
+    }
+
+    void enterNeverDiscardsAnUnsavedReading()
+    {
+        QFETCH(Schritt, schritt);
+        QFETCH(bool, geaendert);
+        TestApp app;
+        app.writeFile(QStringLiteral("legungen/legung_x.rtf"), "{\\rtf1\\ansi Geladen\\par}");
+        MDIForm1& main = app.start();
+        Form_kartenlegen* tisch = main.fensterKartenlegen();
+        main.editor->trigger();
+        Form_editor* e = main.fensterEditor();
+        if (geaendert)
+            tippen(e, QStringLiteral(" meine Deutung"));
+        const QString text = e->editortext->text();
+        QPointer<Form_editor> editor = e;
+        app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_x.rtf")));
+        app.seams.messages->answers.clear(); // every question answered by Enter
+
+        switch (schritt) {
+        case Schritt::Uebergabe: tisch->Com_editor->click(); break;
+        case Schritt::Laden: e->Com_laden->click(); break;
+        case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
+        case Schritt::HauptfensterSchliessen: main.close(); break;
+        case Schritt::Beenden: e->Command3->click(); break;
+        case Schritt::ProgrammBeenden: main.beenden->trigger(); break;
+        }
+
+        const bool eigeneFrage = schritt == Schritt::Beenden || schritt == Schritt::ProgrammBeenden;
+        QList<ui::Answer> standards;
+        for (const ShownMessage& m : std::as_const(app.seams.messages->shown))
+            if (m.question)
+                standards << m.standard;
+        if (geaendert) {
+            QCOMPARE(standards, QList<ui::Answer>{ui::Answer::No});
+            QTest::qWait(50); // a close would take effect on the next pass of the event loop
+            QVERIFY(editor);
+            QVERIFY(main.isVisible());
+            QCOMPARE(e->editortext->text(), text);
+            QVERIFY(e->ungespeichert());
+            return;
+        }
+        QCOMPARE(standards, eigeneFrage ? QList<ui::Answer>{ui::Answer::Yes} : QList<ui::Answer>{});
+        switch (schritt) {
+        case Schritt::Uebergabe:
+            QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
+            break;
+        case Schritt::Laden: QCOMPARE(e->editortext->text(), QStringLiteral("Geladen")); break;
+        case Schritt::EditorSchliessen:
+        case Schritt::Beenden: QTRY_VERIFY(!editor); break;
+        case Schritt::HauptfensterSchliessen:
+        case Schritt::ProgrammBeenden: QVERIFY(!main.isVisible()); break;
+        }
+    }
+
+    // The real question box: Enter presses the default button, Escape always answers "Nein".
+    void realQuestionBoxHonoursDefaultAndEscape_data()
+    {
+        QTest::addColumn<ui::Answer>("standard");
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<ui::Answer>("antwort");
+        QTest::newRow("Nein vorgewählt, Enter") << ui::Answer::No << int(Qt::Key_Return) << ui::Answer::No;
+        QTest::newRow("Nein vorgewählt, Escape") << ui::Answer::No << int(Qt::Key_Escape) << ui::Answer::No;
+        QTest::newRow("Ja vorgewählt, Enter") << ui::Answer::Yes << int(Qt::Key_Return) << ui::Answer::Yes;
+        QTest::newRow("Ja vorgewählt, Escape") << ui::Answer::Yes << int(Qt::Key_Escape) << ui::Answer::No;
+    }
+
+    void realQuestionBoxHonoursDefaultAndEscape()
+    {
+        QFETCH(ui::Answer, standard);
+        QFETCH(int, taste);
+        QFETCH(ui::Answer, antwort);
+        const std::unique_ptr<ui::Platform> echt = ui::makeQtPlatform();
+        // Presses the key as soon as the box is up: waits for the box, not for a time.
+        QTimer spaeher;
+        QString titel;
+        connect(&spaeher, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            spaeher.stop();
+            titel = box->windowTitle();
+            QTest::keyClick(box, Qt::Key(taste));
+        });
+        spaeher.start(10);
+        QCOMPARE(echt->messages->ask(QStringLiteral("Abfrage"), QStringLiteral("Editor beenden?"), standard), antwort);
+        QCOMPARE(titel, QStringLiteral("Abfrage"));
     }
 
     void whatCountsAsUnsaved()

@@ -1,4 +1,5 @@
 #include "app/MDIForm1.h"
+#include "app/Wiederherstellung.h"
 
 #include "catalogue/Katalog.h"
 #include "catalogue/Produkt.h"
@@ -18,6 +19,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -35,6 +38,7 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
     setCentralWidget(mdiArea);
 
     menueAnlegen();
+    tastaturAnlegen();
 
     normaleGrenzen_ = new ui::NormalBounds(*this);
 
@@ -178,6 +182,9 @@ void MDIForm1::starten()
         sub->show();
     if (hatKartenlegen())
         zeigeKartenlegen();
+    // Readings left unsaved by a program that did not end normally, once the window is up.
+    QTimer::singleShot(0, this,
+                       [this] { ui::guarded(*plattform_.messages, [this] { schnappschuesse_anbieten(*this); }); });
 }
 
 double MDIForm1::breiteTwips() const { return twips::fromPixels(frameGeometry().width()); }
@@ -212,9 +219,12 @@ void MDIForm1::beenden_Click()
     // Its own question, warning of an unsaved reading in its first line: one question, not two.
     QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
                    + QString::fromLatin1(produkt::spendenAdresse);
-    if (hatEditor() && fensterEditor()->ungespeichert())
+    // With an unsaved reading Enter must not throw it away: "Nein" is then the default.
+    const bool warnen = hatEditor() && fensterEditor()->ungespeichert();
+    if (warnen)
         text.prepend(Form_editor::ungespeichertHinweis() + QStringLiteral("\r\n"));
-    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text) == ui::Answer::No)
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), text, warnen ? ui::Answer::No : ui::Answer::Yes)
+        == ui::Answer::No)
         return;
     beendenBestaetigt_ = true;
     if (!close())
@@ -229,4 +239,26 @@ void MDIForm1::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void MDIForm1::tastaturAnlegen()
+{
+    // The menu bar without a mouse: Alt and the underlined letter of each title, and F10
+    // for the first menu. The captions read the same; screen readers drop the "&".
+    const std::pair<QAction*, const char*> buchstaben[] = {
+        {gr_arkanum->menuAction(), "&Großes Arkanum"},
+        {kelche->menuAction(), "K&elche"},
+        {scheiben->menuAction(), "&Scheiben"},
+        {schwerter->menuAction(), "Sch&werter"},
+        {staebe->menuAction(), "S&täbe"},
+        {karten->menuAction(), "&Kartenlegen"},
+        {ueber, "&Über"},
+        {spende, "S&pende"},
+        {beenden, "Programm &beenden"},
+    };
+    for (const auto& [eintrag, text] : buchstaben)
+        eintrag->setText(QString::fromUtf8(text));
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("menueTaste"));
+    connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(gr_arkanum->menuAction()); });
 }

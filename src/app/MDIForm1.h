@@ -81,6 +81,7 @@ protected:
 
 private:
     void menueAnlegen();
+    void tastaturAnlegen();
     template <class Fenster, class... Argumente>
     Fenster* kindFenster(QPointer<Fenster>& merker, Argumente&&... argumente);
     void verdrahten(Form_tarotkarte& viewer);

@@ -1,10 +1,13 @@
 #include "editor/Drucken.h"
 
+#include "editor/Legung.h"
 #include "ui/AppError.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace legung {
@@ -18,6 +21,20 @@ AppError druckerfehler()
 }
 
 } // namespace
+
+QString pdf_vorschlag(const QString& thema, const QDateTime& zeitpunkt)
+{
+    // The folder the desktop calls "Documents" (user-dirs.dirs), when it is there.
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (ordner.isEmpty() || !QDir(ordner).exists())
+        ordner = QDir::homePath();
+    // A name any file system takes: the time with "." instead of ":".
+    QString name = dateiname_bilden(thema_bereinigen(thema), zeitpunkt);
+    name.chop(4);
+    name.replace(QLatin1Char(':'), QLatin1Char('.'));
+    name.replace(QLatin1Char('\\'), QLatin1Char(' '));
+    return QDir(ordner).filePath(name + QStringLiteral(".pdf"));
+}
 
 double druckeinzug_twips(double druckbreiteMillimeter) { return 2.0 * druckbreiteMillimeter; }
 

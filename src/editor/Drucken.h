@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class QPrinter;
@@ -15,5 +16,10 @@ void text_drucken(QPrinter& drucker, const QString& text);
 
 // The indent on either side for a printable width, in twips.
 double druckeinzug_twips(double druckbreiteMillimeter);
+
+// Where a printout to a PDF file goes unless the user says otherwise: the user's
+// documents folder (the home folder when there is none), under a name from the theme,
+// the date and the time, e.g. "legung_Beruf   Liebe _09.01.2020 - 14.05.pdf".
+QString pdf_vorschlag(const QString& thema, const QDateTime& zeitpunkt);
 
 } // namespace legung

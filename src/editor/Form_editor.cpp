@@ -5,6 +5,7 @@
 #include "catalogue/Produkt.h"
 #include "editor/Drucken.h"
 #include "editor/Legung.h"
+#include "editor/Schnappschuss.h"
 #include "rtf/RtfReader.h"
 #include "ui/AppError.h"
 #include "ui/ErrorReport.h"
@@ -17,12 +18,14 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -111,6 +114,87 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
     verbinden(Com_speichern, &Form_editor::Com_speichern_Click);
     verbinden(Command3, &Form_editor::Command3_Click);
     legebildEinrichten();
+
+    schnappschussEinrichten();
+    tastaturEinrichten();
+}
+
+void Form_editor::tastaturEinrichten()
+{
+    // Save, load and print from the keyboard, each exactly its button: a disabled one does nothing.
+    const std::pair<QKeySequence, QPushButton*> kuerzel[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Com_speichern},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), Com_laden},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), Com_drucken},
+    };
+    for (const auto& [taste, ziel] : kuerzel) {
+        auto* kurz = new QShortcut(taste, this);
+        kurz->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(kurz, &QShortcut::activated, ziel, [ziel] {
+            if (ziel->isEnabled())
+                ziel->click();
+        });
+    }
+    // Tab writes a tab into the reading, and Ctrl+Tab is the main window's way from window to
+    // window: Escape leads out of the text to the buttons below it, Shift+Tab back up.
+    editortext->installEventFilter(this);
+    editortext->setAccessibleDescription(QStringLiteral(
+        "Tab fügt einen Tabulator ein. Esc führt weiter zu „LEGUNG LADEN“, Umschalt+Tab zurück zu „THEMA EINFÜGEN“."));
+}
+
+bool Form_editor::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (objekt == editortext && ereignis->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_Escape && taste->modifiers() == Qt::NoModifier) {
+            Com_laden->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (taste->key() == Qt::Key_Backtab) {
+            Com_thema->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+Form_editor::~Form_editor() = default;
+
+void Form_editor::schnappschussEinrichten()
+{
+    schnappschuss_ = std::make_unique<Schnappschuss>(
+        [this]() -> std::optional<schnappschuss::Inhalt> {
+            if (!ungespeichert())
+                return std::nullopt;
+            return schnappschuss::Inhalt{thema->text(), editortext->textRTF(), plattform_.clock->now(), {}};
+        },
+        [this](const QString& grund) {
+            plattform_.messages->show(
+                ui::MessageBoxes::Icon::Critical, QStringLiteral("velmora"),
+                QStringLiteral("Die ungespeicherte Legung konnte nicht gesichert werden:\n%1\n%2\n\n"
+                               "Sie können weiterschreiben. Bitte speichern Sie die Legung bald mit "
+                               "„LEGUNG SPEICHERN“.")
+                    .arg(schnappschuss_->datei(), grund));
+        });
+    // While the reading is unsaved, every change (its theme too) is kept a few seconds
+    // later; once it is saved, filled anew or let go, the snapshot goes, and so it does at the
+    // next pause when the changes were undone. Every change is looked at, unsaved or not: the
+    // document tells it has become (un)modified before or after the change, depending on how.
+    // The box's own signal, not the document's: a failed load gives the box another document.
+    const auto beobachten = [this] { schnappschuss_->geaendert(); };
+    connect(editortext, &QTextEdit::textChanged, schnappschuss_.get(), beobachten);
+    connect(thema, &QLineEdit::textChanged, schnappschuss_.get(), beobachten);
+}
+
+void Form_editor::schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt)
+{
+    editortext->setTextRTF(inhalt.rtf);
+    thema->setText(inhalt.thema);
+    neu_gefuellt();
+    editortext->document()->setModified(true);
+    schnappschuss_->geaendert();
+    schnappschuss_->jetztSichern();
+    schnappschuss_->warten();
 }
 
 QPushButton* Form_editor::knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe)
@@ -152,6 +236,8 @@ void Form_editor::neu_gefuellt()
     QTextDocument* doc = editortext->document();
     doc->clearUndoRedoStacks();
     doc->setModified(false);
+    if (schnappschuss_)
+        schnappschuss_->verwerfen();
 }
 
 bool Form_editor::ungespeichert() const { return editortext->document()->isModified(); }
@@ -204,9 +290,12 @@ void Form_editor::Command3_Click()
 {
     // Its own question, warning of unsaved changes in its first line: one question, not two.
     QString frage = QStringLiteral("Editor beenden?\r\n\r\nInternet - ") + QString::fromLatin1(produkt::webAdresse);
-    if (ungespeichert())
+    // With unsaved changes Enter must not throw them away: "Nein" is then the default.
+    const bool warnen = ungespeichert();
+    if (warnen)
         frage.prepend(ungespeichertHinweis() + QStringLiteral("\r\n"));
-    if (plattform_.messages->ask(QStringLiteral("Abfrage"), frage) == ui::Answer::No)
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), frage, warnen ? ui::Answer::No : ui::Answer::Yes)
+        == ui::Answer::No)
         return;
     schliessenBestaetigt_ = true;
     if (QMdiSubWindow* sub = ui::subWindowOf(this); !sub || !sub->close())
@@ -215,8 +304,10 @@ void Form_editor::Command3_Click()
 
 void Form_editor::Com_speichern_Click()
 {
-    if (Module1::legung_speichern(plattform_, anwendungsordner_, thema->text(), editortext->textRTF()))
+    if (Module1::legung_speichern(plattform_, anwendungsordner_, thema->text(), editortext->textRTF())) {
         editortext->document()->setModified(false);
+        schnappschuss_->verwerfen();
+    }
 }
 
 void Form_editor::Com_laden_Click()
@@ -226,8 +317,8 @@ void Form_editor::Com_laden_Click()
         return;
     const QString ordner = katalog::ressourcenpfad(anwendungsordner_, katalog::legungenOrdner());
     QDir::setCurrent(anwendungsordner_);
-    // A loaded reading is never written back: saving stays off until the editor is opened anew.
-    Com_speichern->setEnabled(false);
+    // Saving is locked only once a reading has really been loaded: a cancelled dialog or a
+    // file that fails leaves the text the user typed savable.
     QString pfad;
     try {
         pfad = plattform_.files->openFileName(ordner, dateimuster());
@@ -244,7 +335,6 @@ bool Form_editor::legungOeffnen(const QString& pfad)
 {
     if (!verwerfenErlaubt())
         return false;
-    Com_speichern->setEnabled(false);
     return legungsdateiUebernehmen(pfad);
 }
 
@@ -264,6 +354,8 @@ bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
         plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.description());
         return false;
     }
+    // A loaded reading is never written back: saving stays off until the editor is opened anew.
+    Com_speichern->setEnabled(false);
     return true;
 }
 
@@ -271,7 +363,7 @@ void Form_editor::Com_drucken_Click()
 {
     try {
         QPrinter drucker(QPrinter::HighResolution);
-        plattform_.printers->choosePrinter(drucker);
+        plattform_.printers->choosePrinter(drucker, legung::pdf_vorschlag(thema->text(), plattform_.clock->now()));
         legung::text_drucken(drucker, editortext->text());
     } catch (const AppError& fehler) {
         if (fehler.number() == AppError::Cancel)

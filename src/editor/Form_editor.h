@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -14,6 +15,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RichTextBox;
+class Schnappschuss;
+
+namespace schnappschuss {
+struct Inhalt;
+}
 
 namespace ui {
 struct Platform;
@@ -26,6 +32,7 @@ struct Platform;
 class Form_editor : public QWidget {
 public:
     Form_editor(QString anwendungsordner, ui::Platform& plattform);
+    ~Form_editor() override;
     static Qt::WindowFlags fensterArt();
     void Form_Load();
 
@@ -81,13 +88,21 @@ public:
     static QString ungespeichertHinweis();
 
     // Brings a saved reading into the editor the way "LEGUNG LADEN" does once its file is
-    // chosen: the question about unsaved changes first, then saving locked and the file in the
-    // editor's look. A failure is shown and leaves the text as it was. True when loaded.
+    // chosen: the question about unsaved changes first, then the file in the editor's look and
+    // saving locked. A failure is shown and leaves the text and the save button as they were.
+    // True when loaded.
     bool legungOeffnen(const QString& pfad);
+
+    // The snapshot that keeps the unsaved reading safe from a crash.
+    Schnappschuss& schnappschuss() { return *schnappschuss_; }
+    // A reading kept by a program that did not end normally: its text and theme come
+    // back exactly, marked unsaved, and are kept safe again at once.
+    void schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt);
 
 protected:
     // The close box asks before unsaved changes go (BEENDEN has asked already).
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     QPushButton* knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe);
@@ -98,8 +113,12 @@ private:
     // is nothing to save and nothing to undo.
     void neu_gefuellt();
     void legebildEinrichten();
+    void schnappschussEinrichten();
+    void tastaturEinrichten();
 
     QString anwendungsordner_;
     ui::Platform& plattform_;
     bool schliessenBestaetigt_ = false;
+    // Goes before the controls it watches: a normal end removes its file.
+    std::unique_ptr<Schnappschuss> schnappschuss_;
 };

@@ -50,6 +50,24 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
         throw AppError::fileAccess(pfad);
 }
 
+QString unter_namen_schreiben(const QString& ordner, const QString& name, const QByteArray& inhalt,
+                              const Schreiber& schreiben)
+{
+    const QString pfad = ordner + name;
+    try {
+        schreiben(pfad, inhalt);
+        return pfad;
+    } catch (const AppError&) {
+        if (!name.contains(QLatin1Char(':')))
+            throw;
+        QString ersatz = name;
+        ersatz.replace(QLatin1Char(':'), QLatin1Char('.'));
+        // Refused as well: then it was not the name but the folder or the disk.
+        schreiben(ordner + ersatz, inhalt);
+        return ordner + ersatz;
+    }
+}
+
 } // namespace legung
 
 namespace Module1 {
@@ -68,7 +86,7 @@ bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
         const QString pfad = ordner + legung::dateiname_bilden(thema, jetzt);
         if (QDir::cleanPath(QFileInfo(pfad).absolutePath()) != QDir::cleanPath(QDir(ordner).absolutePath()))
             throw AppError::fileAccess(pfad);
-        legung::datei_schreiben(pfad, rtf + "\r\n");
+        legung::unter_namen_schreiben(ordner, QFileInfo(pfad).fileName(), rtf + "\r\n");
     } catch (const AppError&) {
         meldungen.show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"), QStringLiteral("Fehler"));
         return false;

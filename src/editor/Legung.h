@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace ui {
 struct Platform;
 }
@@ -26,6 +28,14 @@ QString dateiname_bilden(const QString& bereinigtesThema, const QDateTime& zeitp
 // target only once it is complete, so a failed write leaves an earlier reading
 // intact. Throws AppError when anything fails.
 void datei_schreiben(const QString& pfad, const QByteArray& inhalt);
+
+// Writes a reading under its name into the folder. A folder that refuses ":" in a name
+// (FAT and exFAT sticks, Windows shares) gets the same name with "." in its place, so
+// that prefix, order and ".rtf" stay. Returns the path written; throws AppError when
+// neither name can be written. `schreiben` is how bytes reach a file (datei_schreiben).
+using Schreiber = std::function<void(const QString& pfad, const QByteArray& inhalt)>;
+QString unter_namen_schreiben(const QString& ordner, const QString& name, const QByteArray& inhalt,
+                              const Schreiber& schreiben = datei_schreiben);
 
 } // namespace legung
 

@@ -14,15 +14,24 @@ namespace ui {
 
 enum class Answer { Yes, No };
 
+// The two buttons of a question: their captions, and what Escape answers.
+struct QuestionButtons {
+    QString yes = QStringLiteral("Ja");
+    QString no = QStringLiteral("Nein");
+    Answer escape = Answer::No;
+};
+
 class MessageBoxes {
 public:
     enum class Icon { None, Information, Critical };
     virtual ~MessageBoxes() = default;
     // A box with an OK button only.
     virtual void show(Icon icon, const QString& title, const QString& text) = 0;
-    // A question with the buttons "Ja" and "Nein", without an icon; the default
-    // button is the one Enter presses. Escape always answers "Nein".
-    virtual Answer ask(const QString& title, const QString& text, Answer standard = Answer::Yes) = 0;
+    // A question with the buttons "Ja" and "Nein" (or the captions given), without an
+    // icon; the default button is the one Enter presses. Escape answers "Nein" unless
+    // the buttons say otherwise.
+    virtual Answer ask(const QString& title, const QString& text, Answer standard = Answer::Yes,
+                       const QuestionButtons& buttons = QuestionButtons()) = 0;
 };
 
 class FileDialogs {
@@ -36,7 +45,8 @@ class PrinterDialogs {
 public:
     virtual ~PrinterDialogs() = default;
     // Lets the user choose and set up the printer; cancel throws AppError::cancelled().
-    virtual void choosePrinter(QPrinter& printer) = 0;
+    // pdfFile is the file the dialog offers should the user print to a PDF file.
+    virtual void choosePrinter(QPrinter& printer, const QString& pdfFile = QString()) = 0;
 };
 
 class Shell {

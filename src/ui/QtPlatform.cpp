@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTime>
 #include <QUrl>
 
@@ -31,18 +34,22 @@ public:
         box.exec();
     }
 
-    Answer ask(const QString& title, const QString& text, Answer standard) override
+    Answer ask(const QString& title, const QString& text, Answer standard, const QuestionButtons& buttons) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setIcon(QMessageBox::NoIcon);
         box.setWindowTitle(title);
         box.setText(text);
-        QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        QPushButton* ja = box.addButton(buttons.yes, QMessageBox::YesRole);
+        QPushButton* nein = box.addButton(buttons.no, QMessageBox::NoRole);
         box.setDefaultButton(standard == Answer::No ? nein : ja);
-        box.setEscapeButton(nein);
+        box.setEscapeButton(buttons.escape == Answer::No ? nein : ja);
         box.exec();
-        return box.clickedButton() == nein ? Answer::No : Answer::Yes;
+        if (box.clickedButton() == ja)
+            return Answer::Yes;
+        if (box.clickedButton() == nein)
+            return Answer::No;
+        return buttons.escape; // closed by the window's own close box
     }
 };
 
@@ -60,8 +67,16 @@ public:
 
 class QtPrinterDialogs final : public PrinterDialogs {
 public:
-    void choosePrinter(QPrinter& printer) override
+    void choosePrinter(QPrinter& printer, const QString& pdfFile) override
     {
+        // Qt's dialog offers the document's name plus ".pdf" in the current folder (or the
+        // home folder when that lies outside home): give it both for the time it is open.
+        const QString vorher = QDir::currentPath();
+        if (!pdfFile.isEmpty()) {
+            printer.setDocName(QFileInfo(pdfFile).fileName());
+            QDir::setCurrent(QFileInfo(pdfFile).absolutePath());
+        }
+        const auto zurueck = qScopeGuard([&] { QDir::setCurrent(vorher); });
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             throw AppError::cancelled();

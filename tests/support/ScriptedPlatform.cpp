@@ -9,9 +9,10 @@ void ScriptedMessages::show(Icon icon, const QString& title, const QString& text
     shown.append({icon, title, text, false});
 }
 
-ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard)
+ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard,
+                                 const ui::QuestionButtons& buttons)
 {
-    shown.append({Icon::None, title, text, true, standard});
+    shown.append({Icon::None, title, text, true, standard, buttons});
     if (answers.empty())
         return standard;
     const ui::Answer a = answers.front();
@@ -35,9 +36,10 @@ QString ScriptedFileDialogs::openFileName(const QString& initialFolder, const QS
     return *a;
 }
 
-void ScriptedPrinterDialogs::choosePrinter(QPrinter& printer)
+void ScriptedPrinterDialogs::choosePrinter(QPrinter& printer, const QString& pdfFile)
 {
     ++opened;
+    offeredPdfFiles.append(pdfFile);
     if (pdfFiles.empty() || pdfFiles.front().isEmpty()) {
         if (!pdfFiles.empty())
             pdfFiles.pop_front();

@@ -21,12 +21,14 @@ struct ShownMessage {
     QString text;
     bool question = false;
     ui::Answer standard = ui::Answer::Yes; // a question's default button
+    ui::QuestionButtons buttons;           // a question's captions and its Escape answer
 };
 
 class ScriptedMessages final : public ui::MessageBoxes {
 public:
     void show(Icon icon, const QString& title, const QString& text) override;
-    ui::Answer ask(const QString& title, const QString& text, ui::Answer standard) override;
+    ui::Answer ask(const QString& title, const QString& text, ui::Answer standard,
+                   const ui::QuestionButtons& buttons) override;
 
     QList<ShownMessage> shown;
     std::deque<ui::Answer> answers; // when empty: the default button
@@ -45,11 +47,12 @@ public:
 
 class ScriptedPrinterDialogs final : public ui::PrinterDialogs {
 public:
-    void choosePrinter(QPrinter& printer) override;
+    void choosePrinter(QPrinter& printer, const QString& pdfFile) override;
 
     // Where the printout goes as PDF; empty: the user cancels.
     std::deque<QString> pdfFiles;
     int opened = 0;
+    QStringList offeredPdfFiles; // what the dialog offered each time as the PDF file
 };
 
 class ScriptedShell final : public ui::Shell {

@@ -62,6 +62,8 @@ QByteArray readFixture(const QString& relative)
 
 TestApp::TestApp(bool copyData)
 {
+    // Snapshots of unsaved readings go to a folder of this test, not into the user's home.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state_.path()));
     QDir(dir_.path()).mkpath(QStringLiteral("legungen"));
     if (copyData) {
         for (const char* sub : dataFolders)

@@ -40,7 +40,11 @@ public:
 
     ScriptedPlatform seams;
 
+    // The program's state folder (XDG_STATE_HOME) for this test: never the user's.
+    QString stateFolder() const { return state_.path(); }
+
 private:
+    QTemporaryDir state_;
     QTemporaryDir dir_;
     std::unique_ptr<MDIForm1> main_;
 };

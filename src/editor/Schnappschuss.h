@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+class QTimer;
+
+// Snapshots of a reading that has not been saved yet: written now and then while the
+// user types, so that a crash, a kill or a power cut costs seconds of typing at most.
+// They live in the user's state folder, one file per running program, whose name says
+// which program wrote it; the next start offers those of programs that no longer run.
+namespace schnappschuss {
+
+// ${XDG_STATE_HOME:-~/.local/state}/velmora/, with XDG_STATE_HOME used only when absolute.
+QString ordner();
+
+// A running program, told apart from any other: the boot, the process id, and the
+// moment the process started (a process id is reused, this triple is not).
+struct Besitzer {
+    QString boot;
+    qint64 pid = 0;
+    quint64 start = 0;
+    bool operator==(const Besitzer&) const = default;
+};
+Besitzer dieserProzess();
+bool laeuft(const Besitzer& besitzer);
+
+// "sicherung_<boot>_<pid>_<start>.schnappschuss"; with a number, a snapshot this
+// program took over from one that no longer runs.
+QString dateiname(const Besitzer& besitzer, int nummer = 0);
+std::optional<Besitzer> besitzerAusName(const QString& dateiname);
+inline QString endung() { return QStringLiteral(".schnappschuss"); }
+
+struct Inhalt {
+    QString thema;
+    QByteArray rtf;
+    QDateTime zeit;
+    Besitzer besitzer;
+    bool operator==(const Inhalt&) const = default;
+};
+
+// The file's bytes: a short header with a checksum, then the RTF unchanged.
+QByteArray verpacken(const Inhalt& inhalt);
+// The content, or nullopt with a German reason when the bytes are cut short or garbled.
+std::optional<Inhalt> auspacken(const QByteArray& bytes, QString* grund = nullptr);
+
+// Writes a new file beside the target, syncs it to the disk and renames it over the
+// target, so that the target is always either the old or the new snapshot whole.
+// Empty on success, otherwise a German reason.
+QString schreiben(const QString& pfad, const QByteArray& bytes);
+
+// The snapshots in the folder whose programs no longer run, newest first; the
+// leftovers of interrupted writes of such programs are removed on the way.
+QStringList verwaiste(const QString& ordner);
+
+} // namespace schnappschuss
+
+// Keeps the snapshot of one editor's reading: at most `pause` after typing stopped and
+// at least every `hoechstens` while typing goes on, the writing done off the window's
+// thread. The file goes when the reading is saved or discarded, and with this object.
+class Schnappschuss : public QObject {
+public:
+    // lesen: the reading as it stands, nothing when it holds no unsaved changes (any more);
+    // fehler: tells the user once that no snapshot could be written (typing goes on regardless).
+    Schnappschuss(std::function<std::optional<schnappschuss::Inhalt>()> lesen,
+                  std::function<void(const QString&)> fehler, QObject* parent = nullptr);
+    ~Schnappschuss() override;
+
+    // The reading changed and is unsaved.
+    void geaendert();
+    // The reading is saved or discarded: no snapshot any more.
+    void verwerfen();
+    // Writes the snapshot at once (after a restore, so that it is safe again right away).
+    void jetztSichern();
+    // Waits until every write and removal handed to the writer is done.
+    void warten();
+
+    void setzeFristen(int pauseMs, int hoechstensMs);
+    QString datei() const { return datei_; }
+
+private:
+    void sichern();
+    void gemeldet(const QString& grund);
+
+    std::function<std::optional<schnappschuss::Inhalt>()> lesen_;
+    std::function<void(const QString&)> fehler_;
+    QString datei_;
+    QTimer* pause_ = nullptr;
+    QTimer* hoechstens_ = nullptr;
+    std::unique_ptr<QThreadPool> schreiber_;
+    bool offen_ = false; // a snapshot is due or on disk
+    bool fehlerGemeldet_ = false;
+};
