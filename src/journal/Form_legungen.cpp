@@ -387,10 +387,16 @@ void Form_legungen::auswahlGeaendert()
     if (von == vorschauVon_)
         return;
     vorschauVon_ = von;
+    const QString nichtLesbar = QStringLiteral("Diese Legung ist nicht lesbar: keine RTF-Datei, beschädigt, "
+                                               "größer als 32 MB oder ohne Leserecht.");
+    if (!e->lesbar) {
+        vorschau->setText(nichtLesbar);
+        return;
+    }
     try {
         vorschau->loadFile(pfad(*e));
     } catch (const AppError& fehler) {
-        vorschau->setText(QStringLiteral("Diese Legung ist nicht lesbar.\n\n") + fehler.description());
+        vorschau->setText(nichtLesbar + QStringLiteral("\n\n") + fehler.description());
     }
 }
 

@@ -8,6 +8,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 Legungsleser::Legungsleser(QString legungenOrdner, QString dateimuster, QObject* parent)
     : QObject(parent), ordner_(std::move(legungenOrdner)), muster_(std::move(dateimuster)),
@@ -84,17 +87,20 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     const int gesamt = int(dateien.size());
     QStringList namen;
     QList<legungsdatei::Eintrag> alle, stueck;
-    QFileInfoList zuLesen;
+    // Name, size and time taken here once, so that the reading threads share no file info.
+    struct Datei {
+        QString name, pfad;
+        qint64 groesse, geaendert;
+    };
+    QList<Datei> zuLesen;
     for (const QFileInfo& info : std::as_const(dateien)) {
-        const QString name = info.fileName();
-        namen << name;
-        const auto bekannter = bekannt.constFind(name);
-        if (bekannter != bekannt.cend() && bekannter->groesse == info.size()
-            && bekannter->geaendert == info.lastModified().toMSecsSinceEpoch()) {
+        const Datei d{info.fileName(), info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+        namen << d.name;
+        const auto bekannter = bekannt.constFind(d.name);
+        if (bekannter != bekannt.cend() && bekannter->groesse == d.groesse && bekannter->geaendert == d.geaendert)
             stueck << *bekannter;
-        } else {
-            zuLesen << info;
-        }
+        else
+            zuLesen << d;
     }
     if (bekannt.size() != stueck.size())
         cacheVeraltet = true; // removed or changed readings
@@ -106,32 +112,64 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     });
     stueck.clear();
 
+    // The files that must be read are shared out among the cores: each thread takes the
+    // next one as it gets free. This thread reads too, and reports what all of them have
+    // read every tenth of a second: often enough for the eye, seldom enough for the list.
+    std::atomic<qsizetype> naechste{0};
+    std::mutex sperre;
+    QList<legungsdatei::Eintrag> ausbeute;
+    auto eineLesen = [&]() -> bool {
+        if (halt->load())
+            return false;
+        const qsizetype i = naechste.fetch_add(1);
+        if (i >= zuLesen.size())
+            return false;
+        const Datei& d = zuLesen[i];
+        legungsdatei::Eintrag e;
+        e.dateiname = d.name;
+        e.groesse = d.groesse;
+        e.geaendert = d.geaendert;
+        legungsdatei::ausNameFuellen(e);
+        legungsdatei::inhaltLesen(e, d.pfad);
+        const std::lock_guard<std::mutex> halten(sperre);
+        ausbeute << std::move(e);
+        return true;
+    };
+    const int helfer = std::clamp(QThread::idealThreadCount() - 1, 0, 7);
+    std::vector<std::thread> faeden;
+    for (int h = 0; h < helfer && h + 1 < zuLesen.size(); ++h)
+        faeden.emplace_back([&] {
+            while (eineLesen()) {
+            }
+        });
+
     QElapsedTimer seitMeldung;
     seitMeldung.start();
     int fertig = schonDa;
-    for (const QFileInfo& info : std::as_const(zuLesen)) {
-        if (halt->load())
+    auto abgeben = [&](bool jedenfalls) {
+        if (!jedenfalls && seitMeldung.elapsed() < 100)
             return;
-        legungsdatei::Eintrag e;
-        e.dateiname = info.fileName();
-        e.groesse = info.size();
-        e.geaendert = info.lastModified().toMSecsSinceEpoch();
-        legungsdatei::ausNameFuellen(e);
-        legungsdatei::inhaltLesen(e, info.absoluteFilePath());
-        stueck << e;
-        alle << std::move(e);
-        ++fertig;
-        // Pieces of a tenth of a second: often enough for the eye, seldom enough for the list.
-        if (seitMeldung.elapsed() >= 100 || fertig == gesamt) {
-            melden([this, stueck = std::move(stueck), fertig, gesamt] {
-                emit gelesen(stueck);
-                emit fortschritt(fertig, gesamt);
-            });
-            stueck.clear();
-            seitMeldung.restart();
+        QList<legungsdatei::Eintrag> teil;
+        {
+            const std::lock_guard<std::mutex> halten(sperre);
+            teil.swap(ausbeute);
         }
+        if (teil.isEmpty())
+            return;
+        fertig += int(teil.size());
+        alle << teil;
         cacheVeraltet = true;
-    }
+        melden([this, teil = std::move(teil), fertig, gesamt] {
+            emit gelesen(teil);
+            emit fortschritt(fertig, gesamt);
+        });
+        seitMeldung.restart();
+    };
+    while (eineLesen())
+        abgeben(false);
+    for (std::thread& f : faeden)
+        f.join();
+    abgeben(true);
     if (halt->load())
         return;
     if (cacheVeraltet)
