@@ -121,7 +121,11 @@ struct Journal {
     {
         const int z = zeileVon(thema);
         QVERIFY2(z >= 0, qPrintable(thema));
-        j->liste->setCurrentIndex(modell()->index(z, 0));
+        // As the user does it: a click on the row.
+        const QModelIndex zeile = modell()->index(z, 1);
+        j->liste->scrollTo(zeile);
+        QTest::mouseClick(j->liste->viewport(), Qt::LeftButton, {}, j->liste->visualRect(zeile).center());
+        QVERIFY(j->ausgewaehlt());
         QCOMPARE(j->ausgewaehlt()->thema, thema);
     }
     void suchen(const QString& text) const

@@ -163,8 +163,15 @@ void MDIForm1::zeigeLegungen()
 {
     const bool da = hatLegungen();
     Form_legungen* journal = fensterLegungen();
-    if (da)
+    if (da) {
         journal->neuEinlesen();
+    } else if (QMdiSubWindow* sub = rahmen(journal)) {
+        // A new journal stands whole and in the middle of the work area, above the others.
+        const QSize bereich = mdiArea->viewport()->size();
+        const QSize groesse = sub->size().boundedTo(bereich);
+        sub->resize(groesse);
+        sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
+    }
     zeige(journal);
 }
 

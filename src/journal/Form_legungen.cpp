@@ -104,9 +104,9 @@ void Form_legungen::steuerelementeAnlegen()
         eintraege_, sichtbar_, [this](int n) { return musterName(n); }, this);
     liste->setModel(modell_);
     liste->header()->setStretchLastSection(true);
-    liste->header()->resizeSection(Legungsliste::Datum, 120);
-    liste->header()->resizeSection(Legungsliste::Thema, 170);
-    liste->header()->resizeSection(Legungsliste::Legemuster, 110);
+    liste->header()->resizeSection(Legungsliste::Datum, 125);
+    liste->header()->resizeSection(Legungsliste::Thema, 150);
+    liste->header()->resizeSection(Legungsliste::Legemuster, 105);
 
     ansicht = new QStackedWidget(teiler);
     ansicht->setObjectName(QStringLiteral("ansicht"));
@@ -158,6 +158,7 @@ void Form_legungen::steuerelementeAnlegen()
     teiler->addWidget(ansicht);
     teiler->setStretchFactor(0, 3);
     teiler->setStretchFactor(1, 2);
+    teiler->setSizes({560, 380});
     aussen->addWidget(teiler, 1);
 
     auto* knopfzeile = new QHBoxLayout;
@@ -193,7 +194,8 @@ void Form_legungen::steuerelementeAnlegen()
 
     ui::MessageBoxes& meldungen = *plattform_.messages;
     ui::connectGuarded(suche, &QLineEdit::textChanged, this, meldungen, [this] { suche_Change(); });
-    ui::connectGuarded(liste->selectionModel(), &QItemSelectionModel::currentRowChanged, this, meldungen,
+    // The selection, not the current row: a click makes the row current before it selects it.
+    ui::connectGuarded(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, meldungen,
                        [this] { auswahlGeaendert(); });
     ui::connectGuarded(liste, &QAbstractItemView::doubleClicked, this, meldungen, [this] { Com_oeffnen_Click(); });
     ui::connectGuarded(Com_oeffnen, &QPushButton::clicked, this, meldungen, [this] { Com_oeffnen_Click(); });
@@ -259,6 +261,11 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
     });
     sichtbarGilt_ = false;
     filtern();
+    // The newest reading shows at once, until the user chooses another.
+    if (erstesMal_ && !sichtbar_.isEmpty() && !liste->currentIndex().isValid()) {
+        erstesMal_ = false;
+        liste->setCurrentIndex(modell_->index(0, 0));
+    }
 }
 
 void Form_legungen::durchgangFertig(const QStringList& namen, bool ordnerDa)
