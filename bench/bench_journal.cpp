@@ -123,8 +123,11 @@ struct Umgebung {
     {
         if (main->hatLegungen()) {
             MDIForm1::rahmen(main->fensterLegungen())->close();
-            while (main->hatLegungen())
+            // The frame goes with a deferred delete, which processEvents alone never runs.
+            while (main->hatLegungen()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
         }
     }
 };

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -37,7 +38,10 @@ QTableWidget* tabelle(QWidget* eltern, const char* name, const QString& zugang, 
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setWordWrap(false);
     t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int spalte = 1; spalte < spalten.size(); ++spalte)
+        t->horizontalHeader()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
     return t;
 }
 
@@ -60,10 +64,13 @@ Form_legungen::Form_legungen(QString anwendungsordner, ui::Platform& plattform)
     setWindowTitle(QStringLiteral("Legungen"));
     setAccessibleName(QStringLiteral("Legungen"));
     steuerelementeAnlegen();
-    resize(980, 620);
+    resize(sizeHint());
 }
 
 Form_legungen::~Form_legungen() = default;
+
+// Room for the four columns, the preview and the chart with its ten bars.
+QSize Form_legungen::sizeHint() const { return {1000, 700}; }
 
 Qt::WindowFlags Form_legungen::fensterArt()
 {
@@ -117,12 +124,17 @@ void Form_legungen::steuerelementeAnlegen()
     vorschau->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     ansicht->addWidget(vorschau);
 
-    statistik = new QWidget(ansicht);
+    // The statistics scroll as a whole where the window is too small for chart and tables.
+    auto* rollen = new QScrollArea(ansicht);
+    rollen->setWidgetResizable(true);
+    rollen->setFrameShape(QFrame::NoFrame);
+    statistik = rollen;
     statistik->setObjectName(QStringLiteral("statistik"));
-    auto* stat = new QVBoxLayout(statistik);
+    auto* inhalt = new QWidget(rollen);
+    auto* stat = new QVBoxLayout(inhalt);
     auto* zeitzeile = new QHBoxLayout;
-    auto* zeittitel = new QLabel(QStringLiteral("Zeitraum:"), statistik);
-    zeitraum = new QComboBox(statistik);
+    auto* zeittitel = new QLabel(QStringLiteral("Zeitraum:"), inhalt);
+    zeitraum = new QComboBox(inhalt);
     zeitraum->setObjectName(QStringLiteral("zeitraum"));
     zeitraum->setAccessibleName(QStringLiteral("Zeitraum"));
     for (statistik::Zeitraum z :
@@ -134,24 +146,31 @@ void Form_legungen::steuerelementeAnlegen()
     zeitzeile->addWidget(zeitraum);
     zeitzeile->addStretch(1);
     stat->addLayout(zeitzeile);
-    statistikUeberblick = new QLabel(statistik);
+    statistikUeberblick = new QLabel(inhalt);
     statistikUeberblick->setObjectName(QStringLiteral("statistikUeberblick"));
     statistikUeberblick->setWordWrap(true);
     stat->addWidget(statistikUeberblick);
-    auto* balkentitel = new QLabel(QStringLiteral("Die zehn häufigsten Karten"), statistik);
+    auto* balkentitel = new QLabel(QStringLiteral("Die zehn häufigsten Karten"), inhalt);
     stat->addWidget(balkentitel);
-    balken = new Balkendiagramm(statistik);
+    balken = new Balkendiagramm(inhalt);
     balken->setObjectName(QStringLiteral("balken"));
     balken->setAccessibleName(QStringLiteral("Die zehn häufigsten Karten"));
     stat->addWidget(balken);
-    auto* tabellen = new QHBoxLayout;
-    statistikTabelle = tabelle(statistik, "statistikTabelle", QStringLiteral("Aufgedeckte Karten"),
+    auto* tabellen = new QVBoxLayout;
+    statistikTabelle = tabelle(inhalt, "statistikTabelle", QStringLiteral("Aufgedeckte Karten"),
                                {QStringLiteral("Karte"), QStringLiteral("Anzahl")});
-    anteile = tabelle(statistik, "anteile", QStringLiteral("Anteile"),
+    anteile = tabelle(inhalt, "anteile", QStringLiteral("Anteile"),
                       {QStringLiteral("Gruppe"), QStringLiteral("Anzahl"), QStringLiteral("Anteil")});
-    tabellen->addWidget(statistikTabelle, 3);
-    tabellen->addWidget(anteile, 2);
+    statistikTabelle->setMinimumHeight(180);
+    anteile->setRowCount(statistik::anzahlGruppen);
+    anteile->resizeRowsToContents();
+    anteile->setMinimumHeight(anteile->horizontalHeader()->sizeHint().height()
+                              + statistik::anzahlGruppen * anteile->verticalHeader()->defaultSectionSize() + 4);
+    anteile->setMaximumHeight(anteile->minimumHeight());
+    tabellen->addWidget(anteile);
+    tabellen->addWidget(statistikTabelle, 1);
     stat->addLayout(tabellen, 1);
+    rollen->setWidget(inhalt);
     ansicht->addWidget(statistik);
 
     teiler->addWidget(liste);
@@ -186,9 +205,9 @@ void Form_legungen::steuerelementeAnlegen()
     setTabOrder(suche, liste);
     setTabOrder(liste, vorschau);
     setTabOrder(vorschau, zeitraum);
-    setTabOrder(zeitraum, statistikTabelle);
-    setTabOrder(statistikTabelle, anteile);
-    setTabOrder(anteile, Com_oeffnen);
+    setTabOrder(zeitraum, anteile);
+    setTabOrder(anteile, statistikTabelle);
+    setTabOrder(statistikTabelle, Com_oeffnen);
     setTabOrder(Com_oeffnen, Com_tisch);
     setTabOrder(Com_tisch, Com_statistik);
 

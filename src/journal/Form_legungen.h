@@ -39,6 +39,7 @@ public:
     ~Form_legungen() override;
 
     static Qt::WindowFlags fensterArt();
+    QSize sizeHint() const override;
 
     // Controls
     QLineEdit* suche = nullptr;
