@@ -2,6 +2,7 @@
 
 #include "rtf/RtfCodepages.h"
 #include "rtf/RtfKeywords.h"
+#include "rtf/RtfProperties.h"
 
 #include <QColor>
 #include <QHash>
@@ -1832,16 +1833,20 @@ ReadResult read(const QByteArray& bytes, QTextDocument& doc)
     }
     edit.endEditBlock();
     if (!ok)
-        return {false, looksLikeRtf(bytes) ? kErrNoRtf : kErrFormat};
-    return {true, {}};
+        return {false, looksLikeRtf(bytes) ? kErrNoRtf : kErrFormat, {}};
+    return {true, {}, detail::scanProperties(withoutByteOrderMark(bytes))};
 }
 
 } // namespace rtf
 
 namespace rtf {
 
-// Not read yet: the properties group is taken over whole with the header's reader.
-DocumentProperties readProperties(const QByteArray&) { return {}; }
+DocumentProperties readProperties(const QByteArray& bytes)
+{
+    if (!looksLikeRtf(bytes))
+        return {};
+    return detail::scanProperties(withoutByteOrderMark(bytes));
+}
 
 QString propertyValue(const DocumentProperties& properties, QStringView name)
 {

@@ -1,6 +1,7 @@
 #include "rtf/RtfWriter.h"
 
 #include "rtf/RtfCodepages.h"
+#include "rtf/RtfProperties.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -39,7 +40,7 @@ struct Props {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& doc) : m_doc(doc)
+    Writer(const QTextDocument& doc, const DocumentProperties& properties) : m_doc(doc), m_properties(properties)
     {
         m_defaultFamily = doc.defaultFont().family();
         const double pt = doc.defaultFont().pointSizeF();
@@ -93,6 +94,7 @@ private:
     int colorIndex(const QBrush& brush);
 
     const QTextDocument& m_doc;
+    const DocumentProperties& m_properties;
     QByteArray m_out;
     bool m_delim = false; // a control word was written last: text needs a blank first
     QString m_defaultFamily;
@@ -549,7 +551,9 @@ QByteArray Writer::run()
     for (QRgb c : m_colors)
         head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
                 + QByteArray::number(qBlue(c)) + ';';
-    head += "}\n\\viewkind4\\uc1\n";
+    head += "}\n";
+    detail::appendProperties(head, m_properties);
+    head += "\\viewkind4\\uc1\n";
     m_out.prepend(head);
     m_out += "}";
     return m_out;
@@ -557,6 +561,9 @@ QByteArray Writer::run()
 
 } // namespace
 
-QByteArray write(const QTextDocument& doc, const DocumentProperties& /*properties*/) { return Writer(doc).run(); }
+QByteArray write(const QTextDocument& doc, const DocumentProperties& properties)
+{
+    return Writer(doc, properties).run();
+}
 
 } // namespace rtf

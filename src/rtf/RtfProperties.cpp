@@ -1,0 +1,401 @@
+#include "rtf/RtfProperties.h"
+
+#include "rtf/RtfCodepages.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+namespace rtf::detail {
+
+namespace {
+
+// Enough for any real document; a hostile file must not grow the list without end.
+constexpr int kMaxProperties = 1000;
+constexpr qsizetype kMaxText = 65536;
+constexpr int kMaxDepth = 2048;
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Where text goes while the properties group is read.
+// Member: a group in the list whose first word says what it is.
+enum class Part : uint8_t { Outside, Group, Member, Name, Value, Skip };
+
+struct Frame {
+    Part part = Part::Outside;
+    int32_t uc = 1;
+};
+
+class Scanner {
+public:
+    explicit Scanner(QByteArrayView bytes) : p_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
+
+    DocumentProperties run();
+
+private:
+    void controlWord();
+    void controlSymbol();
+    void text(const char* s, qsizetype n);
+    void bytes(const char* s, qsizetype n);
+    void character(char16_t c);
+    void flush();
+    void finishProperty();
+    void bodyStarts() { done_ = true; }
+    Part part() const { return stack_.empty() ? Part::Outside : stack_.back().part; }
+
+    const char* p_;
+    const char* end_;
+    QList<Frame> stack_;
+    int overflow_ = 0;
+    bool star_ = false;
+    bool done_ = false;
+    bool groupSeen_ = false;
+    int32_t skip_ = 0; // fallback characters still to skip after \u
+    int codepage_ = 1252;
+    Decoders decoders_;
+
+    // the property being read
+    QByteArray pending_;
+    QString name_;
+    QString value_;
+    bool hasValue_ = false;
+    DocumentProperties properties_;
+};
+
+DocumentProperties Scanner::run()
+{
+    stack_.reserve(16);
+    while (p_ < end_ && !done_) {
+        const char c = *p_;
+        if (c == '{') {
+            ++p_;
+            star_ = false;
+            skip_ = 0;
+            if (stack_.size() >= kMaxDepth) {
+                ++overflow_;
+                continue;
+            }
+            Frame f = stack_.empty() ? Frame() : stack_.back();
+            if (f.part == Part::Group)
+                f.part = Part::Member;
+            stack_.push_back(f);
+        } else if (c == '}') {
+            ++p_;
+            star_ = false;
+            skip_ = 0;
+            if (overflow_ > 0) {
+                --overflow_;
+                continue;
+            }
+            if (stack_.size() <= 1)
+                break;
+            const Part closing = part();
+            flush();
+            stack_.pop_back();
+            if (closing == Part::Group && part() != Part::Group) {
+                finishProperty();
+                break; // one properties group per document
+            }
+        } else if (c == '\\') {
+            ++p_;
+            controlWord();
+        } else if (c == '\r' || c == '\n') {
+            ++p_;
+        } else {
+            const char* s = p_++;
+            while (p_ < end_ && *p_ != '{' && *p_ != '}' && *p_ != '\\' && *p_ != '\r' && *p_ != '\n')
+                ++p_;
+            star_ = false;
+            text(s, p_ - s);
+        }
+    }
+    if (part() == Part::Name || part() == Part::Value || part() == Part::Group) {
+        flush(); // a file cut inside the group keeps what was complete
+        finishProperty();
+    }
+    return std::move(properties_);
+}
+
+void Scanner::controlWord()
+{
+    if (p_ >= end_)
+        return;
+    if (!isLetter(*p_)) {
+        controlSymbol();
+        return;
+    }
+    const char* name = p_;
+    while (p_ < end_ && isLetter(*p_))
+        ++p_;
+    const std::string_view word(name, size_t(p_ - name));
+    bool hasParam = false;
+    int64_t param = 0;
+    const bool negative = p_ + 1 < end_ && *p_ == '-' && p_[1] >= '0' && p_[1] <= '9';
+    if (negative)
+        ++p_;
+    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+        hasParam = true;
+        if (param < INT64_C(1) << 40)
+            param = param * 10 + (*p_ - '0');
+        ++p_;
+    }
+    if (negative)
+        param = -param;
+    const auto value = int32_t(std::clamp<int64_t>(param, INT32_MIN, INT32_MAX));
+    if (p_ < end_ && *p_ == ' ')
+        ++p_;
+    const bool star = star_;
+    star_ = false;
+
+    if (word == "bin") {
+        const int64_t n = hasParam && value > 0 ? std::min<int64_t>(value, end_ - p_) : 0;
+        p_ += n;
+        return;
+    }
+    if (stack_.empty())
+        return;
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    Frame& f = stack_.back();
+    switch (f.part) {
+    case Part::Outside:
+        if (word == "userprops" && !groupSeen_) {
+            groupSeen_ = true;
+            f.part = Part::Group;
+        } else if (stack_.size() == 1) {
+            // The body begins where the first paragraph, section or character does.
+            if (word == "ansicpg" && value > 0)
+                codepage_ = value;
+            else if (word == "mac")
+                codepage_ = 10000;
+            else if (word == "pc")
+                codepage_ = 437;
+            else if (word == "pca")
+                codepage_ = 850;
+            else if (word == "uc")
+                f.uc = std::max(value, 0);
+            else if (word == "par" || word == "pard" || word == "sect" || word == "page" || word == "line"
+                     || word == "tab" || word == "u" || word == "cell" || word == "row" || word == "plain")
+                bodyStarts();
+        } else if (star) {
+            f.part = Part::Skip; // an unknown destination: nothing of it is read
+        }
+        return;
+    case Part::Group:
+        if (word == "uc")
+            f.uc = std::max(value, 0);
+        return;
+    case Part::Member:
+        // A name, a value, or something else (\linkval ...) that is not read.
+        if (word == "propname") {
+            finishProperty();
+            f.part = Part::Name;
+        } else if (word == "staticval") {
+            f.part = Part::Value;
+            hasValue_ = true;
+        } else {
+            f.part = Part::Skip;
+        }
+        return;
+    case Part::Name:
+    case Part::Value:
+        if (word == "u") {
+            flush();
+            character(char16_t(value < 0 ? value + 65536 : std::min(value, 0xFFFD)));
+            skip_ = f.uc;
+        } else if (word == "uc") {
+            f.uc = std::max(value, 0);
+        } else if (word == "tab") {
+            flush();
+            character(u'\t');
+        } else if (word == "line" || word == "par") {
+            flush();
+            character(u'\n');
+        } else if (star || word == "linkval") {
+            f.part = Part::Skip;
+        }
+        return;
+    case Part::Skip: return;
+    }
+}
+
+void Scanner::controlSymbol()
+{
+    const char c = *p_++;
+    if (c == '*') {
+        star_ = true;
+        return;
+    }
+    star_ = false;
+    if (stack_.empty())
+        return;
+    if (c == '\'') {
+        int v = 0;
+        int digits = 0;
+        while (digits < 2 && p_ < end_ && hexValue(*p_) >= 0) {
+            v = v * 16 + hexValue(*p_++);
+            ++digits;
+        }
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        if (digits == 0)
+            return;
+        if (stack_.size() == 1 && part() == Part::Outside) {
+            bodyStarts();
+            return;
+        }
+        const char b = char(v);
+        text(&b, 1);
+        return;
+    }
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}': text(&c, 1); break;
+    case '~':
+        flush();
+        character(0x00A0);
+        break;
+    case '_':
+        flush();
+        character(0x2011);
+        break;
+    case '\r':
+    case '\n':
+        if (stack_.size() == 1)
+            bodyStarts();
+        break;
+    default: break;
+    }
+}
+
+void Scanner::text(const char* s, qsizetype n)
+{
+    if (skip_ > 0) {
+        const qsizetype k = std::min<qsizetype>(n, skip_);
+        skip_ -= int32_t(k);
+        s += k;
+        n -= k;
+    }
+    if (n == 0)
+        return;
+    switch (part()) {
+    case Part::Outside:
+        if (stack_.size() == 1 && QByteArrayView(s, n).trimmed().size() > 0)
+            bodyStarts();
+        return;
+    case Part::Name:
+    case Part::Value:
+        if (pending_.size() + n <= kMaxText)
+            pending_.append(s, n);
+        return;
+    case Part::Group:
+    case Part::Member:
+    case Part::Skip: return;
+    }
+}
+
+void Scanner::character(char16_t c)
+{
+    QString& out = part() == Part::Name ? name_ : value_;
+    if (out.size() < kMaxText)
+        out.append(QChar(c));
+}
+
+void Scanner::flush()
+{
+    if (pending_.isEmpty())
+        return;
+    QString& out = part() == Part::Name ? name_ : value_;
+    if (part() == Part::Name || part() == Part::Value)
+        decoders_.append(out, pending_, codepage_);
+    pending_.clear();
+}
+
+void Scanner::finishProperty()
+{
+    if (!name_.isEmpty() && hasValue_ && properties_.size() < kMaxProperties)
+        properties_.append({name_, value_});
+    name_.clear();
+    value_.clear();
+    hasValue_ = false;
+}
+
+// Text as the header carries it: 7-bit ASCII, Windows-1252 bytes as \'hh, the rest as \u.
+void appendText(QByteArray& out, const QString& s)
+{
+    static const char digits[] = "0123456789abcdef";
+    for (const QChar qc : s) {
+        const char16_t ch = qc.unicode();
+        if (ch >= 0x20 && ch < 0x7F) {
+            if (ch == '\\' || ch == '{' || ch == '}')
+                out += '\\';
+            out += char(ch);
+        } else if (const int b = ch >= 0x80 ? windows1252Byte(ch) : -1; b >= 0) {
+            out += "\\'";
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        } else {
+            out += "\\u" + QByteArray::number(ch > 0x7FFF ? int(ch) - 0x10000 : int(ch)) + '?';
+        }
+    }
+}
+
+// A whole number that reads back as the same text: no sign of its own, no leading zero.
+bool isPlainInteger(const QString& value)
+{
+    bool ok = false;
+    const int v = value.toInt(&ok);
+    return ok && QString::number(v) == value;
+}
+
+} // namespace
+
+DocumentProperties scanProperties(QByteArrayView bytes) { return Scanner(bytes).run(); }
+
+void appendProperties(QByteArray& out, const DocumentProperties& properties)
+{
+    bool open = false;
+    for (const DocumentProperty& p : properties) {
+        if (p.name.isEmpty())
+            continue;
+        if (!open) {
+            out += "{\\*\\userprops ";
+            open = true;
+        }
+        out += "{\\propname ";
+        appendText(out, p.name);
+        if (isPlainInteger(p.value))
+            out += "}\\proptype3{\\staticval ";
+        else
+            out += "}\\proptype30{\\staticval ";
+        appendText(out, p.value);
+        out += '}';
+    }
+    if (open)
+        out += "}\n";
+}
+
+} // namespace rtf::detail
