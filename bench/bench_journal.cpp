@@ -44,8 +44,8 @@ QByteArray rtfText(std::mt19937& zufall, int zielGroesse)
     int imSatz = 0;
     while (rtf.size() < zielGroesse) {
         const int w = wort(zufall);
-        // "Turm" and "Liebe" are rare, so that a search for both finds few readings.
-        if ((w == 32 || w == 33) && wurf(zufall) < 90)
+        // "Turm" and "Liebe" come only where legung() puts them.
+        if (w == 32 || w == 33)
             continue;
         const QString s = QString::fromUtf8(woerter[w]);
         const int art = wurf(zufall);
@@ -86,6 +86,11 @@ QByteArray legung(std::mt19937& zufall, int nummer)
         rtf += "}}\r\n";
     }
     rtf += "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    // Every seventh reading mentions the tower, every fifth love: both are in every 35th.
+    if (nummer % 7 == 0)
+        rtf += "Der Turm. ";
+    if (nummer % 5 == 0)
+        rtf += "Die Liebe. ";
     rtf += rtfText(zufall, groesse(zufall));
     rtf += "\\par\r\n}\r\n";
     if (nummer % 97 == 0)

@@ -217,6 +217,10 @@ private slots:
                                      << "   " << true;
         QTest::newRow("Leerraum im Text") << "Acht\tder\n\nSchwerter"
                                           << "der schwerter" << true;
+        QTest::newRow("Wort doppelt im Text") << "Turm Turm turm Liebe TURM"
+                                              << "liebe turm" << true;
+        QTest::newRow("nie über Wortgrenzen") << "Der Turm"
+                                              << "derturm" << false;
     }
 
     void suchen()
@@ -225,7 +229,7 @@ private slots:
         QFETCH(QString, suche);
         QFETCH(bool, passt);
         legungsdatei::Eintrag e;
-        e.suchtext = legungsdatei::suchform(text);
+        e.suchtext = legungsdatei::suchwortschatz(text);
         QCOMPARE(legungsdatei::passt(e, legungsdatei::suchwoerter(suche)), passt);
     }
 

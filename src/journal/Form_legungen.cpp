@@ -274,8 +274,8 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
     }
     // Newest first; readings of the same minute by name, so that the order never flickers.
     std::sort(eintraege_.begin(), eintraege_.end(), [](const legungsdatei::Eintrag& a, const legungsdatei::Eintrag& b) {
-        if (a.zeitpunkt != b.zeitpunkt)
-            return a.zeitpunkt > b.zeitpunkt;
+        if (a.ordnung != b.ordnung)
+            return a.ordnung > b.ordnung;
         return a.dateiname < b.dateiname;
     });
     sichtbarGilt_ = false;

@@ -12,7 +12,7 @@ namespace legungscache {
 namespace {
 
 constexpr quint32 kennung = 0x564C4A43; // "VLJC"
-constexpr quint32 version = 1;
+constexpr quint32 version = 2;
 
 QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
 {
@@ -31,6 +31,7 @@ bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
     if (s.status() != QDataStream::Ok || muster < 0 || muster > 7 || anzahl < 0 || anzahl > 78)
         return false;
     e.muster = muster;
+    e.ordnung = e.zeitpunkt.toMSecsSinceEpoch();
     for (qint32 i = 0; i < anzahl; ++i) {
         qint32 position = 0, karte = 0;
         bool offen = false;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void ausNameFuellen(Eintrag& eintrag)
                             : eintrag.dateiname;
         eintrag.zeitpunkt = QDateTime::fromMSecsSinceEpoch(eintrag.geaendert).toLocalTime();
     }
+    eintrag.ordnung = eintrag.zeitpunkt.toMSecsSinceEpoch();
 }
 
 void inhaltLesen(Eintrag& eintrag, const QString& pfad)
@@ -65,7 +67,7 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     eintrag.lesbar = false;
     eintrag.muster = 0;
     eintrag.belegungen.clear();
-    eintrag.suchtext = suchform(eintrag.thema);
+    eintrag.suchtext = suchwortschatz(eintrag.thema);
 
     QFile datei(pfad);
     if (datei.size() > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
@@ -88,8 +90,8 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
         eintrag.muster = *muster;
         eintrag.belegungen = *belegungen;
     }
-    eintrag.suchtext =
-        suchform(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n') + dokument.toPlainText());
+    eintrag.suchtext = suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n')
+                                      + dokument.toPlainText());
 }
 
 QByteArray suchform(QStringView text)
@@ -116,6 +118,29 @@ QByteArray suchform(QStringView text)
         }
     }
     return gefaltet.toUtf8();
+}
+
+QByteArray suchwortschatz(QStringView text)
+{
+    const QByteArray gefaltet = suchform(text);
+    QByteArray ergebnis;
+    QSet<QByteArrayView> gesehen;
+    qsizetype anfang = 0;
+    while (anfang < gefaltet.size()) {
+        qsizetype ende = gefaltet.indexOf(' ', anfang);
+        if (ende < 0)
+            ende = gefaltet.size();
+        const QByteArrayView wort(gefaltet.constData() + anfang, ende - anfang);
+        if (!wort.isEmpty() && !gesehen.contains(wort)) {
+            gesehen.insert(wort);
+            if (!ergebnis.isEmpty())
+                ergebnis += ' ';
+            ergebnis += wort;
+        }
+        anfang = ende + 1;
+    }
+    ergebnis.squeeze();
+    return ergebnis;
 }
 
 QList<QByteArray> suchwoerter(const QString& suche)

@@ -24,15 +24,16 @@ struct Name {
 std::optional<Name> nameLesen(const QString& dateiname);
 
 struct Eintrag {
-    QString dateiname;                    // within the readings folder
-    qint64 groesse = 0;                   // bytes
-    qint64 geaendert = 0;                 // the file's modification time, ms since the epoch (UTC)
-    QDateTime zeitpunkt;                  // from the name, else the file's time
-    QString thema;                        // from the name, else the name without ".rtf"
-    bool lesbar = false;                  // false: missing rights, no RTF, too large, damaged
-    int muster = 0;                       // the spread's pattern 1 … 7, 0 when the file holds none
+    QString dateiname;    // within the readings folder
+    qint64 groesse = 0;   // bytes
+    qint64 geaendert = 0; // the file's modification time, ms since the epoch (UTC)
+    QDateTime zeitpunkt;  // from the name, else the file's time
+    qint64 ordnung = 0;   // zeitpunkt in ms since the epoch: the list's order without time zone arithmetic
+    QString thema;        // from the name, else the name without ".rtf"
+    bool lesbar = false;  // false: missing rights, no RTF, too large, damaged
+    int muster = 0;       // the spread's pattern 1 … 7, 0 when the file holds none
     QList<legebild::Belegung> belegungen; // in the file's order
-    QByteArray suchtext;                  // theme, text and card names, folded by suchform()
+    QByteArray suchtext;                  // the words of theme, text and card names, each once, folded by suchform()
 
     bool hatLegebild() const { return muster != 0; }
     // The captions of the turned cards in position order, joined by ", ".
@@ -49,6 +50,11 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad);
 // The form in which text is searched: lower case, "ä ö ü ß" written "ae oe ue ss",
 // every run of white space one blank, UTF-8.
 QByteArray suchform(QStringView text);
+
+// The distinct words of a text in suchform, in the order they first occur, joined by one
+// blank. A search word holds no blank, so it occurs in the text exactly when it occurs in
+// this much shorter text.
+QByteArray suchwortschatz(QStringView text);
 
 // The words of a search, each in suchform; empty words dropped.
 QList<QByteArray> suchwoerter(const QString& suche);

@@ -8,6 +8,9 @@
 #include <QThread>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -175,4 +178,8 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     if (cacheVeraltet)
         legungscache::speichern(cachedatei_, alle);
     melden([this, namen = std::move(namen)] { beendet(namen, true); });
+#ifdef __GLIBC__
+    // Reading has left freed memory in the arenas of every thread; give it back.
+    malloc_trim(0);
+#endif
 }
