@@ -4,10 +4,13 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/Produkt.h"
 #include "editor/Form_editor.h"
+#include "journal/Form_legungen.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "table/Textzeilen.h"
 #include "ui/ErrorReport.h"
 #include "ui/NormalBounds.h"
+#include "ui/FileRead.h"
 #include "ui/Platform.h"
 #include "ui/SubWindow.h"
 #include "ui/Twips.h"
@@ -84,6 +87,7 @@ void MDIForm1::menueAnlegen()
     kartenlegen =
         eintrag(karten, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"), &MDIForm1::zeigeKartenlegen);
     editor = eintrag(karten, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
+    legungen = eintrag(karten, "legungen", QStringLiteral("Legungen"), &MDIForm1::zeigeLegungen);
 
     ueber = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::ueber_Click);
     spende = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spende_Click);
@@ -155,6 +159,54 @@ void MDIForm1::vorlage_uebergeben(int muster)
     else
         editor->text_formatieren();
     zeigeEditor();
+}
+
+// ---------------------------------------------------------------- the journal "Legungen"
+
+Form_legungen* MDIForm1::fensterLegungen() { return kindFenster(legungenFenster_, anwendungsordner_, plattform_); }
+
+void MDIForm1::zeigeLegungen()
+{
+    const bool da = hatLegungen();
+    Form_legungen* journal = fensterLegungen();
+    if (da) {
+        journal->neuEinlesen();
+    } else if (QMdiSubWindow* sub = rahmen(journal)) {
+        // A new journal stands whole and in the middle of the work area, above the others.
+        const QSize bereich = mdiArea->viewport()->size();
+        const QSize groesse = sub->size().boundedTo(bereich);
+        sub->resize(groesse);
+        sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
+    }
+    zeige(journal);
+}
+
+void MDIForm1::verdrahten(Form_legungen& journal)
+{
+    journal.dateimuster = Form_editor::dateimuster();
+    journal.musterBezeichnung = [ordner = anwendungsordner_](int muster) {
+        // The caption the table's button shows: the last line of the pattern's caption file.
+        try {
+            const QStringList zeilen = legemuster::textzeilen(
+                ui::readFile(katalog::ressourcenpfad(ordner, legemuster::beschriftungsdatei(muster))));
+            if (!zeilen.isEmpty() && !zeilen.last().trimmed().isEmpty())
+                return zeilen.last().trimmed();
+        } catch (const AppError&) {
+        }
+        return QString();
+    };
+    // Along the path of "LEGUNG LADEN" after its dialog; the editor comes forward with the reading.
+    ui::connectGuarded(&journal, &Form_legungen::oeffnenGewuenscht, this, *plattform_.messages,
+                       [this](const QString& pfad) {
+                           if (fensterEditor()->legungOeffnen(pfad))
+                               zeigeEditor();
+                       });
+    ui::connectGuarded(&journal, &Form_legungen::aufDenTischGewuenscht, this, *plattform_.messages,
+                       [this](int muster, const QList<legebild::Belegung>& belegungen) {
+                           Form_kartenlegen* tisch = fensterKartenlegen();
+                           tisch->legebild_auflegen(muster, belegungen);
+                           zeige(tisch);
+                       });
 }
 
 QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster) { return ui::subWindowOf(fenster); }

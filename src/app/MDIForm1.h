@@ -10,6 +10,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class Form_editor;
+class Form_legungen;
 class Form_kartenlegen;
 class Form_tarotkarte;
 
@@ -55,6 +56,12 @@ public:
     double breiteTwips() const;
     void setzeNormaleGrenzen(double links, double oben, double breite, double hoehe);
 
+    // The journal "Legungen": the last entry of "Kartenlegen"; showing it again reads the folder anew.
+    Form_legungen* fensterLegungen();
+    bool hatLegungen() const { return !legungenFenster_.isNull(); }
+    void zeigeLegungen();
+    QAction* legungen = nullptr;
+
     // Menu bar
     QMenu* gr_arkanum = nullptr;
     QMenu* kelche = nullptr;
@@ -87,6 +94,8 @@ private:
     void verdrahten(Form_tarotkarte& viewer);
     void verdrahten(Form_kartenlegen& tisch);
     void verdrahten(Form_editor& editor);
+    void verdrahten(Form_legungen& journal);
+    QPointer<Form_legungen> legungenFenster_;
     QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
     // The table's hand-off: the template of the pattern into the editor, which comes to the front.
     void vorlage_uebergeben(int muster);

@@ -4,6 +4,7 @@
 #include "table/KartenZiehen.h"
 #include "table/Tischkarte.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ class Positionsrahmen;
 class RichTextBox;
 namespace kartenfolge {
 enum class Richtung;
+}
+namespace legebild {
+struct Belegung;
 }
 
 namespace ui {
@@ -83,6 +87,11 @@ public:
     void legende_laden();
     void legemuster_auslosen();
     void optionen_laden();
+
+    // A saved spread back on the table: its pattern chosen as a click on its button
+    // would, its cards centred on their positions and turned as they were saved, the
+    // viewer showing the last turned one. The other cards stay where they lie.
+    void legebild_auflegen(int muster, const QList<legebild::Belegung>& belegungen);
 
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
     int ausgewaehltesLegemuster() const;

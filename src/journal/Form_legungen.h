@@ -1,0 +1,119 @@
+#pragma once
+
+#include "catalogue/Legebild.h"
+#include "journal/Legungsdatei.h"
+#include "journal/Statistik.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTreeView;
+class Balkendiagramm;
+class Legungsleser;
+class Legungsliste;
+class RichTextBox;
+
+namespace ui {
+struct Platform;
+}
+
+// The journal: every reading of the folder `legungen` in a list, newest first, with a
+// search over theme, text and cards, a preview, and the cards' statistics. It reads
+// the folder in the background and never writes, renames or deletes a reading; what
+// the user wants done with one (open it, lay it on the table) it announces.
+class Form_legungen : public QWidget {
+    Q_OBJECT
+
+public:
+    Form_legungen(QString anwendungsordner, ui::Platform& plattform);
+    ~Form_legungen() override;
+
+    static Qt::WindowFlags fensterArt();
+    QSize sizeHint() const override;
+
+    // Controls
+    QLineEdit* suche = nullptr;
+    QTreeView* liste = nullptr;
+    QStackedWidget* ansicht = nullptr; // the preview, or the statistics
+    RichTextBox* vorschau = nullptr;
+    QWidget* statistik = nullptr;
+    QComboBox* zeitraum = nullptr;
+    QLabel* statistikUeberblick = nullptr;
+    QTableWidget* statistikTabelle = nullptr;
+    QTableWidget* anteile = nullptr;
+    Balkendiagramm* balken = nullptr;
+    QPushButton* Com_oeffnen = nullptr;
+    QPushButton* Com_tisch = nullptr;
+    QPushButton* Com_statistik = nullptr;
+    QLabel* fortschritt = nullptr;
+
+    // Handlers
+    void Form_Load();
+    void Com_oeffnen_Click();
+    void Com_tisch_Click();
+    void Com_statistik_Click();
+    void suche_Change();
+
+    // Reads the folder again: new, changed and removed readings show.
+    void neuEinlesen();
+
+    // The file pattern of the readings, as the editor's open dialog uses it; set before Form_Load.
+    QString dateimuster = QStringLiteral("*legung*.rtf");
+    // The caption of pattern n as the table shows it; without it the pattern's number.
+    std::function<QString(int)> musterBezeichnung;
+
+    // What the window knows, for those who look (tests, benchmarks).
+    bool liestNoch() const;
+    const QList<legungsdatei::Eintrag>& eintraege() const { return eintraege_; }
+    // The reading in row `zeile` of the list as it shows now, or nullptr.
+    const legungsdatei::Eintrag* eintragInZeile(int zeile) const;
+    const legungsdatei::Eintrag* ausgewaehlt() const;
+    QString pfad(const legungsdatei::Eintrag& eintrag) const;
+    statistik::Ergebnis statistikErgebnis() const;
+
+signals:
+    // The user wants this reading in the editor.
+    void oeffnenGewuenscht(const QString& pfad);
+    // The user wants this spread laid on the table.
+    void aufDenTischGewuenscht(int muster, const QList<legebild::Belegung>& belegungen);
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void steuerelementeAnlegen();
+    void stueckGelesen(const QList<legungsdatei::Eintrag>& stueck);
+    void durchgangFertig(const QStringList& namen, bool ordnerDa);
+    void filtern();
+    void auswahlGeaendert();
+    void knoepfeNachziehen();
+    void fortschrittZeigen();
+    void statistikZeigen();
+    QString musterName(int muster) const;
+
+    QString anwendungsordner_;
+    QString legungenOrdner_;
+    ui::Platform& plattform_;
+    Legungsliste* modell_ = nullptr;
+    Legungsleser* leser_ = nullptr;
+    QFileSystemWatcher* waechter_ = nullptr;
+    QList<legungsdatei::Eintrag> eintraege_;
+    QList<int> sichtbar_;           // indexes into eintraege_, in list order
+    QList<QByteArray> suchwoerter_; // of the search that sichtbar_ answers
+    bool sichtbarGilt_ = false;     // false after eintraege_ changed
+    int gelesen_ = 0, gesamt_ = 0;
+    bool ordnerDa_ = true;
+    bool erstesMal_ = true;
+    QString vorschauVon_; // the reading the preview shows, with its size and time
+    mutable std::array<QString, 8> musterNamen_;
+};

@@ -1,0 +1,118 @@
+#include "journal/Legungscache.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace legungscache {
+
+namespace {
+
+constexpr quint32 kennung = 0x564C4A43; // "VLJC"
+constexpr quint32 version = 2;
+
+QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
+{
+    s << e.dateiname << e.groesse << e.geaendert << e.zeitpunkt << e.thema << e.lesbar << qint32(e.muster);
+    s << qint32(e.belegungen.size());
+    for (const legebild::Belegung& b : e.belegungen)
+        s << qint32(b.position) << qint32(b.karte) << b.offen;
+    s << e.suchtext;
+    return s;
+}
+
+bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
+{
+    qint32 muster = 0, anzahl = 0;
+    s >> e.dateiname >> e.groesse >> e.geaendert >> e.zeitpunkt >> e.thema >> e.lesbar >> muster >> anzahl;
+    if (s.status() != QDataStream::Ok || muster < 0 || muster > 7 || anzahl < 0 || anzahl > 78)
+        return false;
+    e.muster = muster;
+    e.ordnung = e.zeitpunkt.toMSecsSinceEpoch();
+    for (qint32 i = 0; i < anzahl; ++i) {
+        qint32 position = 0, karte = 0;
+        bool offen = false;
+        s >> position >> karte >> offen;
+        if (karte < 1 || karte > 78)
+            return false;
+        e.belegungen << legebild::Belegung{position, karte, offen};
+    }
+    s >> e.suchtext;
+    return s.status() == QDataStream::Ok && !e.dateiname.isEmpty();
+}
+
+} // namespace
+
+QString ordner()
+{
+    QString basis = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (basis.isEmpty() || QDir::isRelativePath(basis))
+        basis = QDir::homePath() + QStringLiteral("/.cache");
+    return QDir::cleanPath(basis + QStringLiteral("/velmora"));
+}
+
+QString datei(const QString& legungenOrdner)
+{
+    const QByteArray schluessel =
+        QCryptographicHash::hash(QFileInfo(legungenOrdner).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return ordner() + QStringLiteral("/legungen-") + QString::fromLatin1(schluessel) + QStringLiteral(".cache");
+}
+
+QHash<QString, legungsdatei::Eintrag> laden(const QString& cachedatei)
+{
+    QHash<QString, legungsdatei::Eintrag> eintraege;
+    QFile f(cachedatei);
+    if (!f.open(QIODevice::ReadOnly))
+        return eintraege;
+    QDataStream kopf(&f);
+    kopf.setVersion(QDataStream::Qt_6_4);
+    quint32 k = 0, v = 0;
+    QByteArray gepackt, pruefsumme;
+    kopf >> k >> v >> pruefsumme >> gepackt;
+    if (kopf.status() != QDataStream::Ok || k != kennung || v != version
+        || QCryptographicHash::hash(gepackt, QCryptographicHash::Sha1) != pruefsumme)
+        return eintraege;
+    const QByteArray inhalt = qUncompress(gepackt);
+    QDataStream s(inhalt);
+    s.setVersion(QDataStream::Qt_6_4);
+    qint32 anzahl = 0;
+    s >> anzahl;
+    if (s.status() != QDataStream::Ok || anzahl < 0)
+        return eintraege;
+    for (qint32 i = 0; i < anzahl; ++i) {
+        legungsdatei::Eintrag e;
+        if (!lesen(s, e))
+            return {};
+        eintraege.insert(e.dateiname, std::move(e));
+    }
+    return eintraege;
+}
+
+bool speichern(const QString& cachedatei, const QList<legungsdatei::Eintrag>& eintraege)
+{
+    QByteArray inhalt;
+    {
+        QDataStream s(&inhalt, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_4);
+        s << qint32(eintraege.size());
+        for (const legungsdatei::Eintrag& e : eintraege)
+            s << e;
+    }
+    const QByteArray gepackt = qCompress(inhalt, 1);
+    if (!QDir().mkpath(QFileInfo(cachedatei).path()))
+        return false;
+    QSaveFile f(cachedatei);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream kopf(&f);
+    kopf.setVersion(QDataStream::Qt_6_4);
+    kopf << kennung << version << QCryptographicHash::hash(gepackt, QCryptographicHash::Sha1) << gepackt;
+    return kopf.status() == QDataStream::Ok && f.commit();
+}
+
+} // namespace legungscache

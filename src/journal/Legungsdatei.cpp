@@ -1,0 +1,165 @@
+#include "journal/Legungsdatei.h"
+
+#include "catalogue/Katalog.h"
+#include "rtf/RtfReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+
+namespace legungsdatei {
+
+namespace {
+
+// The largest reading the journal reads: the same as every text box of the program.
+constexpr qint64 hoechsteGroesse = qint64(32) * 1024 * 1024;
+
+} // namespace
+
+std::optional<Name> nameLesen(const QString& dateiname)
+{
+    static const QRegularExpression muster(
+        QStringLiteral("^legung_(.*)_(\\d{2})\\.(\\d{2})\\.(\\d{4}) - (\\d{2})[:.](\\d{2})\\.rtf$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = muster.match(dateiname);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate datum(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(2).toInt());
+    const QTime zeit(m.captured(5).toInt(), m.captured(6).toInt());
+    if (!datum.isValid() || !zeit.isValid())
+        return std::nullopt;
+    return Name{m.captured(1), QDateTime(datum, zeit)};
+}
+
+QString Eintrag::karten() const
+{
+    QList<legebild::Belegung> geordnet = belegungen;
+    std::stable_sort(geordnet.begin(), geordnet.end(),
+                     [](const legebild::Belegung& a, const legebild::Belegung& b) { return a.position < b.position; });
+    QStringList namen;
+    for (const legebild::Belegung& b : geordnet)
+        if (b.offen)
+            namen << katalog::beschriftung(b.karte);
+    return namen.join(QStringLiteral(", "));
+}
+
+void ausNameFuellen(Eintrag& eintrag)
+{
+    if (const std::optional<Name> name = nameLesen(eintrag.dateiname)) {
+        eintrag.thema = name->thema;
+        eintrag.zeitpunkt = name->zeitpunkt;
+    } else {
+        eintrag.thema = eintrag.dateiname.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)
+                            ? eintrag.dateiname.chopped(4)
+                            : eintrag.dateiname;
+        eintrag.zeitpunkt = QDateTime::fromMSecsSinceEpoch(eintrag.geaendert).toLocalTime();
+    }
+    eintrag.ordnung = eintrag.zeitpunkt.toMSecsSinceEpoch();
+}
+
+void inhaltLesen(Eintrag& eintrag, const QString& pfad)
+{
+    eintrag.lesbar = false;
+    eintrag.muster = 0;
+    eintrag.belegungen.clear();
+    eintrag.suchtext = suchwortschatz(eintrag.thema);
+
+    QFile datei(pfad);
+    if (datei.size() > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = datei.read(hoechsteGroesse + 1);
+    if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))
+        return;
+    QTextDocument dokument;
+    const rtf::ReadResult ergebnis = rtf::read(bytes, dokument);
+    if (!ergebnis.ok)
+        return;
+    eintrag.lesbar = true;
+
+    // The spread counts only when both halves make sense; anything else is a reading without one.
+    const std::optional<int> muster =
+        legebild::musterLesen(rtf::propertyValue(ergebnis.properties, legebild::eigenschaftMuster));
+    const std::optional<QList<legebild::Belegung>> belegungen =
+        legebild::positionenLesen(rtf::propertyValue(ergebnis.properties, legebild::eigenschaftPositionen));
+    if (muster && belegungen) {
+        eintrag.muster = *muster;
+        eintrag.belegungen = *belegungen;
+    }
+    eintrag.suchtext = suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n')
+                                      + dokument.toPlainText());
+}
+
+QByteArray suchform(QStringView text)
+{
+    QString gefaltet;
+    gefaltet.reserve(text.size() + text.size() / 16);
+    bool leer = false;
+    for (const QChar z : text) {
+        if (z.isSpace()) {
+            if (!leer)
+                gefaltet += QLatin1Char(' ');
+            leer = true;
+            continue;
+        }
+        leer = false;
+        const QChar k = z.toLower();
+        switch (k.unicode()) {
+        case 0x00E4: gefaltet += QLatin1String("ae"); break;
+        case 0x00F6: gefaltet += QLatin1String("oe"); break;
+        case 0x00FC: gefaltet += QLatin1String("ue"); break;
+        case 0x00DF:
+        case 0x1E9E: gefaltet += QLatin1String("ss"); break;
+        default: gefaltet += k;
+        }
+    }
+    return gefaltet.toUtf8();
+}
+
+QByteArray suchwortschatz(QStringView text)
+{
+    const QByteArray gefaltet = suchform(text);
+    QByteArray ergebnis;
+    QSet<QByteArrayView> gesehen;
+    qsizetype anfang = 0;
+    while (anfang < gefaltet.size()) {
+        qsizetype ende = gefaltet.indexOf(' ', anfang);
+        if (ende < 0)
+            ende = gefaltet.size();
+        const QByteArrayView wort(gefaltet.constData() + anfang, ende - anfang);
+        if (!wort.isEmpty() && !gesehen.contains(wort)) {
+            gesehen.insert(wort);
+            if (!ergebnis.isEmpty())
+                ergebnis += ' ';
+            ergebnis += wort;
+        }
+        anfang = ende + 1;
+    }
+    ergebnis.squeeze();
+    return ergebnis;
+}
+
+QList<QByteArray> suchwoerter(const QString& suche)
+{
+    QList<QByteArray> woerter;
+    for (const QByteArray& wort : suchform(suche).split(' '))
+        if (!wort.isEmpty() && !woerter.contains(wort))
+            woerter << wort;
+    return woerter;
+}
+
+bool passt(const Eintrag& eintrag, const QList<QByteArray>& woerter)
+{
+    const char* anfang = eintrag.suchtext.constData();
+    const std::size_t laenge = std::size_t(eintrag.suchtext.size());
+    for (const QByteArray& wort : woerter)
+        if (!memmem(anfang, laenge, wort.constData(), std::size_t(wort.size())))
+            return false;
+    return true;
+}
+
+} // namespace legungsdatei

@@ -1,0 +1,185 @@
+#include "journal/Legungsleser.h"
+
+#include "journal/Legungscache.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <mutex>
+#include <thread>
+#include <vector>
+
+Legungsleser::Legungsleser(QString legungenOrdner, QString dateimuster, QObject* parent)
+    : QObject(parent), ordner_(std::move(legungenOrdner)), muster_(std::move(dateimuster)),
+      cachedatei_(legungscache::datei(ordner_)), halt_(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+Legungsleser::~Legungsleser()
+{
+    // A pass in progress stops between two files; what it had not reported is dropped.
+    halt_->store(true);
+    if (faden_) {
+        faden_->wait();
+        delete faden_;
+    }
+}
+
+void Legungsleser::einlesen(const QHash<QString, legungsdatei::Eintrag>& bekannt)
+{
+    naechstesBekannt_ = bekannt;
+    if (laeuft_) {
+        nochmal_ = true;
+        return;
+    }
+    starten();
+}
+
+void Legungsleser::starten()
+{
+    if (faden_) {
+        faden_->wait();
+        delete faden_;
+        faden_ = nullptr;
+    }
+    laeuft_ = true;
+    nochmal_ = false;
+    QHash<QString, legungsdatei::Eintrag> bekannt = std::move(naechstesBekannt_);
+    naechstesBekannt_.clear();
+    faden_ = QThread::create([this, bekannt = std::move(bekannt)]() mutable { durchgang(std::move(bekannt)); });
+    faden_->setObjectName(QStringLiteral("Legungsleser"));
+    faden_->start(QThread::LowPriority);
+}
+
+void Legungsleser::beendet(const QStringList& namen, bool ordnerDa)
+{
+    laeuft_ = false;
+    emit fertig(namen, ordnerDa);
+    if (nochmal_)
+        starten();
+}
+
+// Runs on the reading thread: touches nothing of the object but its constant members,
+// and hands every result over through the object's own event queue.
+void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
+{
+    const std::shared_ptr<std::atomic<bool>> halt = halt_;
+    auto melden = [this](auto aufruf) { QMetaObject::invokeMethod(this, std::move(aufruf), Qt::QueuedConnection); };
+
+    const QDir ordner(ordner_);
+    if (!ordner.exists()) {
+        melden([this] { beendet({}, false); });
+        return;
+    }
+    // Newest first, so that the top of the list fills first. Files without read rights
+    // are listed too: they show as unreadable.
+    const QFileInfoList dateien = ordner.entryInfoList(QStringList{muster_}, QDir::Files | QDir::System, QDir::Time);
+
+    bool cacheVeraltet = false;
+    if (bekannt.isEmpty()) {
+        bekannt = legungscache::laden(cachedatei_);
+        cacheVeraltet = bekannt.isEmpty();
+    }
+
+    const int gesamt = int(dateien.size());
+    QStringList namen;
+    QList<legungsdatei::Eintrag> alle, stueck;
+    // Name, size and time taken here once, so that the reading threads share no file info.
+    struct Datei {
+        QString name, pfad;
+        qint64 groesse, geaendert;
+    };
+    QList<Datei> zuLesen;
+    for (const QFileInfo& info : std::as_const(dateien)) {
+        const Datei d{info.fileName(), info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+        namen << d.name;
+        const auto bekannter = bekannt.constFind(d.name);
+        if (bekannter != bekannt.cend() && bekannter->groesse == d.groesse && bekannter->geaendert == d.geaendert)
+            stueck << *bekannter;
+        else
+            zuLesen << d;
+    }
+    if (bekannt.size() != stueck.size())
+        cacheVeraltet = true; // removed or changed readings
+    alle = stueck;
+    const int schonDa = int(stueck.size());
+    melden([this, stueck = std::move(stueck), schonDa, gesamt] {
+        emit gelesen(stueck);
+        emit fortschritt(schonDa, gesamt);
+    });
+    stueck.clear();
+
+    // The files that must be read are shared out among the cores: each thread takes the
+    // next one as it gets free. This thread reads too, and reports what all of them have
+    // read every tenth of a second: often enough for the eye, seldom enough for the list.
+    std::atomic<qsizetype> naechste{0};
+    std::mutex sperre;
+    QList<legungsdatei::Eintrag> ausbeute;
+    auto eineLesen = [&]() -> bool {
+        if (halt->load())
+            return false;
+        const qsizetype i = naechste.fetch_add(1);
+        if (i >= zuLesen.size())
+            return false;
+        const Datei& d = zuLesen[i];
+        legungsdatei::Eintrag e;
+        e.dateiname = d.name;
+        e.groesse = d.groesse;
+        e.geaendert = d.geaendert;
+        legungsdatei::ausNameFuellen(e);
+        legungsdatei::inhaltLesen(e, d.pfad);
+        const std::lock_guard<std::mutex> halten(sperre);
+        ausbeute << std::move(e);
+        return true;
+    };
+    const int helfer = std::clamp(QThread::idealThreadCount() - 1, 0, 7);
+    std::vector<std::thread> faeden;
+    for (int h = 0; h < helfer && h + 1 < zuLesen.size(); ++h)
+        faeden.emplace_back([&] {
+            while (eineLesen()) {
+            }
+        });
+
+    QElapsedTimer seitMeldung;
+    seitMeldung.start();
+    int fertig = schonDa;
+    auto abgeben = [&](bool jedenfalls) {
+        if (!jedenfalls && seitMeldung.elapsed() < 100)
+            return;
+        QList<legungsdatei::Eintrag> teil;
+        {
+            const std::lock_guard<std::mutex> halten(sperre);
+            teil.swap(ausbeute);
+        }
+        if (teil.isEmpty())
+            return;
+        fertig += int(teil.size());
+        alle << teil;
+        cacheVeraltet = true;
+        melden([this, teil = std::move(teil), fertig, gesamt] {
+            emit gelesen(teil);
+            emit fortschritt(fertig, gesamt);
+        });
+        seitMeldung.restart();
+    };
+    while (eineLesen())
+        abgeben(false);
+    for (std::thread& f : faeden)
+        f.join();
+    abgeben(true);
+    if (halt->load())
+        return;
+    if (cacheVeraltet)
+        legungscache::speichern(cachedatei_, alle);
+    melden([this, namen = std::move(namen)] { beendet(namen, true); });
+#ifdef __GLIBC__
+    // Reading has left freed memory in the arenas of every thread; give it back.
+    malloc_trim(0);
+#endif
+}

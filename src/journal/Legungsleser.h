@@ -1,0 +1,50 @@
+#pragma once
+
+#include "journal/Legungsdatei.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+// Reads a readings folder in the background: what the cache or the caller already
+// knows at once, the rest file by file, newest first. It reports in pieces, so that
+// the window fills while the user can already work, and keeps the cache up to date.
+// Everything it reports arrives on the thread that owns it.
+class Legungsleser : public QObject {
+    Q_OBJECT
+
+public:
+    Legungsleser(QString legungenOrdner, QString dateimuster, QObject* parent = nullptr);
+    ~Legungsleser() override;
+
+    // Starts reading the folder; the entries known already are taken as they are while
+    // their file keeps its size and time. While a pass runs, another one follows it.
+    void einlesen(const QHash<QString, legungsdatei::Eintrag>& bekannt);
+    bool liest() const { return laeuft_; }
+
+signals:
+    void fortschritt(int fertig, int gesamt);
+    void gelesen(const QList<legungsdatei::Eintrag>& eintraege);
+    // The pass is over; the names are every reading the folder holds now.
+    void fertig(const QStringList& namen, bool ordnerDa);
+
+private:
+    void starten();
+    void durchgang(QHash<QString, legungsdatei::Eintrag> bekannt);
+    void beendet(const QStringList& namen, bool ordnerDa);
+
+    QString ordner_;
+    QString muster_;
+    QString cachedatei_;
+    QThread* faden_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> halt_;
+    bool laeuft_ = false;
+    bool nochmal_ = false;
+    QHash<QString, legungsdatei::Eintrag> naechstesBekannt_;
+};

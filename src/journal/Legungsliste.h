@@ -1,0 +1,31 @@
+#pragma once
+
+#include "journal/Legungsdatei.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+
+// The list's columns over the readings that the window shows: a view of the window's
+// entries, in the order and selection it keeps, never a copy of them.
+class Legungsliste : public QAbstractTableModel {
+public:
+    enum Spalte { Datum, Thema, Legemuster, Karten, AnzahlSpalten };
+
+    Legungsliste(const QList<legungsdatei::Eintrag>& eintraege, const QList<int>& sichtbar,
+                 std::function<QString(int)> musterName, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Around every change of the entries or of what shows.
+    void vorAenderung() { beginResetModel(); }
+    void nachAenderung() { endResetModel(); }
+
+private:
+    const QList<legungsdatei::Eintrag>& eintraege_;
+    const QList<int>& sichtbar_;
+    std::function<QString(int)> musterName_;
+};

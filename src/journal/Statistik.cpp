@@ -1,0 +1,80 @@
+#include "journal/Statistik.h"
+
+#include <algorithm>
+
+namespace statistik {
+
+QString bezeichnung(Zeitraum zeitraum)
+{
+    switch (zeitraum) {
+    case Zeitraum::LetzterMonat: return QStringLiteral("letzter Monat");
+    case Zeitraum::LetztesJahr: return QStringLiteral("letztes Jahr");
+    case Zeitraum::Alle: break;
+    }
+    return QStringLiteral("alle");
+}
+
+Gruppe gruppe(int kartennummer)
+{
+    if (kartennummer >= 57)
+        return Gruppe::GrossesArkanum;
+    if (kartennummer >= 43)
+        return Gruppe::Staebe;
+    if (kartennummer >= 29)
+        return Gruppe::Schwerter;
+    if (kartennummer >= 15)
+        return Gruppe::Scheiben;
+    return Gruppe::Kelche;
+}
+
+QString bezeichnung(Gruppe g)
+{
+    switch (g) {
+    case Gruppe::GrossesArkanum: return QStringLiteral("Großes Arkanum");
+    case Gruppe::Kelche: return QStringLiteral("Kelche");
+    case Gruppe::Scheiben: return QStringLiteral("Scheiben");
+    case Gruppe::Schwerter: return QStringLiteral("Schwerter");
+    case Gruppe::Staebe: break;
+    }
+    return QStringLiteral("Stäbe");
+}
+
+double Ergebnis::anteil(Gruppe g) const
+{
+    return gedreht == 0 ? 0.0 : double(jeGruppe[std::size_t(g)]) / double(gedreht);
+}
+
+Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, Zeitraum zeitraum, const QDateTime& jetzt)
+{
+    QDateTime ab;
+    if (zeitraum == Zeitraum::LetzterMonat)
+        ab = jetzt.addMonths(-1);
+    else if (zeitraum == Zeitraum::LetztesJahr)
+        ab = jetzt.addYears(-1);
+
+    Ergebnis e;
+    for (const legungsdatei::Eintrag& eintrag : eintraege) {
+        if (!eintrag.lesbar || !eintrag.hatLegebild())
+            continue;
+        if (ab.isValid() && (eintrag.zeitpunkt < ab || eintrag.zeitpunkt > jetzt))
+            continue;
+        ++e.legungen;
+        for (const legebild::Belegung& b : eintrag.belegungen) {
+            if (!b.offen || b.karte < 1 || b.karte > 78)
+                continue;
+            ++e.anzahl[std::size_t(b.karte)];
+            ++e.jeGruppe[std::size_t(gruppe(b.karte))];
+            ++e.gedreht;
+        }
+    }
+    QList<int> karten;
+    for (int n = 1; n <= 78; ++n)
+        if (e.anzahl[std::size_t(n)] > 0)
+            karten << n;
+    std::stable_sort(karten.begin(), karten.end(),
+                     [&](int a, int b) { return e.anzahl[std::size_t(a)] > e.anzahl[std::size_t(b)]; });
+    e.haeufigste = karten.mid(0, 10);
+    return e;
+}
+
+} // namespace statistik

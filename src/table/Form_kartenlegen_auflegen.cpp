@@ -1,0 +1,52 @@
+// Laying a saved spread back on the table.
+#include "catalogue/Katalog.h"
+#include "catalogue/Legebild.h"
+#include "table/Form_kartenlegen.h"
+#include "table/Legemuster.h"
+#include "ui/Twips.h"
+
+#include <QRadioButton>
+
+#include <algorithm>
+
+void Form_kartenlegen::legebild_auflegen(int muster, const QList<legebild::Belegung>& belegungen)
+{
+    if (!legemuster::gueltig(muster))
+        return;
+    // As the user's click: the button selected, then its handler (legend and positions).
+    Option[muster]->setChecked(true);
+    OptionN_Click(muster);
+
+    QList<legebild::Belegung> geordnet = belegungen;
+    std::stable_sort(geordnet.begin(), geordnet.end(),
+                     [](const legebild::Belegung& a, const legebild::Belegung& b) { return a.position < b.position; });
+    int zuletztAufgedeckt = 0;
+    for (const legebild::Belegung& b : std::as_const(geordnet)) {
+        if (!katalog::gueltig(b.karte))
+            continue;
+        // The frame whose label shows the saved position number; a number the pattern
+        // does not have leaves the card where it lies.
+        int rahmen = 0;
+        for (int k = 1; k <= legemuster::positionen && rahmen == 0; ++k)
+            if (legemuster::nummer(muster, k) == b.position)
+                rahmen = k;
+        if (rahmen == 0)
+            continue;
+        const legemuster::Platz platz = legemuster::platz(rahmen);
+        // Centred on the frame, as a drop at its centre lays a card of the table's size.
+        Pic[b.karte]->moveTwips(platz.links + legemuster::rahmenBreite / 2 - 375,
+                                platz.oben + legemuster::rahmenHoehe / 2 - 585);
+        if (b.offen) {
+            Pic[b.karte]->zeigeVorderseite(
+                bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(b.karte)),
+                             Pic[b.karte]->devicePixelRatio()));
+            zuletztAufgedeckt = b.karte;
+        } else {
+            Pic[b.karte]->zeigeRueckseite(bilder_.load(
+                katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), Pic[b.karte]->devicePixelRatio()));
+        }
+    }
+    // The viewer shows the last turned card in position order, once, as a turn by hand would have left it.
+    if (zuletztAufgedeckt != 0)
+        emit karteAufgedeckt(zuletztAufgedeckt);
+}
