@@ -75,7 +75,7 @@ messen_auf() { # <screen> [QT_SCALE_FACTOR]
         until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
         build-bench/bench/fenster/startmessung --stapel "${VELMORA_STAPEL:-3}" --laeufe "${VELMORA_LAEUFE:-20}" \
             velmora="$1/velmora/velmora" boden="build-bench/bench/fenster/boden,$1/velmora"
-        kill %1' _ "$work" 2>"$work/startmessung-$1.log"
+        kill %1' _ "$work" 2>"$work/startmessung-$1.log" || { cat "$work/startmessung-$1.log" >&2; return 1; }
 }
 echo
 echo "Start bis zum ersten vollen Fenster, 1920 × 1080 (100 %), Last: $(cut -d' ' -f1-3 /proc/loadavg)"

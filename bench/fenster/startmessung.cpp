@@ -337,9 +337,9 @@ Lauf messen(Bildschirm& schirm, const Programm& p, int dauerMs)
         std::fprintf(stderr, "startmessung: %s startet nicht\n", argv[0]);
         return {};
     }
-    // The run lasts until nothing but a few tiles (a blinking cursor) has changed for
-    // a while, and at least dauerMs.
-    constexpr double stilleMs = 1200, hoechstensMs = 30000;
+    // The run lasts until the program has drawn and then nothing but a few tiles (a
+    // blinking cursor) has changed for a while, and at least dauerMs.
+    constexpr double stilleMs = 1500, hoechstensMs = 30000;
     constexpr int blinkend = 8;
     std::vector<std::uint64_t> aktuell = anfang;
     std::vector<double> zuletzt(anfang.size(), -1e9);
@@ -347,9 +347,9 @@ Lauf messen(Bildschirm& schirm, const Programm& p, int dauerMs)
         const double jetzt = msSeit(t0);
         if (jetzt > hoechstensMs)
             break;
-        if (jetzt > dauerMs && std::count_if(zuletzt.begin(), zuletzt.end(), [&](double z) {
-                                   return z > jetzt - stilleMs;
-                               }) <= blinkend)
+        if (jetzt > dauerMs && !protokoll.empty() && std::count_if(zuletzt.begin(), zuletzt.end(), [&](double z) {
+                                                         return z > jetzt - stilleMs;
+                                                     }) <= blinkend)
             break;
         const std::vector<char> schmutzig = schirm.warten(100, etwas);
         if (!etwas)
