@@ -72,8 +72,10 @@ int main(int argc, char* argv[])
     auto* text = new QTextEdit(links);
     text->setGeometry(296, 0, 430, 766);
     text->setPlainText(seiteText());
-    links->resize(726, 766);
-    bereich->addSubWindow(links, Qt::SubWindow | Qt::FramelessWindowHint)->show();
+    // The widgets have no layout, so the frames are given their size.
+    QMdiSubWindow* linksRahmen = bereich->addSubWindow(links, Qt::SubWindow | Qt::FramelessWindowHint);
+    linksRahmen->setGeometry(0, 0, 726, 766);
+    linksRahmen->show();
 
     auto* tisch = new QWidget;
     const QPixmap ruecken = bild(ordner, QStringLiteral("kartens/rueckseite"), verhaeltnis);
@@ -82,10 +84,9 @@ int main(int argc, char* argv[])
         k->setPixmap(ruecken);
         k->setGeometry(10 + (i % 13) * 56, 10 + (i / 13) * 84, 50, 78);
     }
-    tisch->resize(750, 530);
     QMdiSubWindow* tischRahmen = bereich->addSubWindow(tisch);
     tischRahmen->setWindowTitle(QStringLiteral("Tisch"));
-    tischRahmen->move(740, 0);
+    tischRahmen->setGeometry(740, 0, 760, 560);
     tischRahmen->show();
 
     fenster.showMaximized();
