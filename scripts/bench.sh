@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench, runs them all and prints one table.
 # Start-up is compared with a bare Qt window in the same run; its peak memory is
-# measured for the whole process with /usr/bin/time -v.
+# measured for the whole process with /usr/bin/time -v. Then the installed program
+# and a floor program with the same widget load are started as whole processes on
+# an X server (Xvfb with openbox), at 100 % and at 200 %, and timed from exec to
+# their first full window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-velmora_install_packages libbenchmark-dev time unrtf python3
+velmora_install_packages libbenchmark-dev time unrtf python3 xvfb xauth openbox x11-utils dbus \
+    libx11-dev libxext-dev libxdamage-dev
 velmora_build build-bench -DVELMORA_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 
@@ -58,3 +62,24 @@ if l1 and l10:
           f"10 MB ÷ 1 MB {l10 / l1:.1f} ×")
 print(f"Peak memory: velmora {velmora} KB, bare Qt window {anker} KB, difference {(velmora - anker) / 1024:.1f} MB (goal: at most 15 MB)")
 PY
+
+# Whole processes on a real X server: the program as installed, against the floor.
+# Batches of interleaved runs, each with a fresh HOME and a private session bus.
+unset QT_QPA_PLATFORM
+mkdir -p "$work/heim" "$work/alte-legungen"
+HOME="$work/heim" XDG_DATA_HOME="$work/heim/.local/share" VELMORA_ALTE_LEGUNGEN="$work/alte-legungen" \
+    cmake --install build-bench --prefix "$work/velmora" >/dev/null
+messen_auf() { # <screen> [QT_SCALE_FACTOR]
+    QT_SCALE_FACTOR=${2:-1} xvfb-run -a -s "-screen 0 ${1}x24" bash -c '
+        openbox >/dev/null 2>&1 &
+        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
+        build-bench/bench/fenster/startmessung --stapel "${VELMORA_STAPEL:-3}" --laeufe "${VELMORA_LAEUFE:-20}" \
+            velmora="$1/velmora/velmora" boden="build-bench/bench/fenster/boden,$1/velmora"
+        kill %1' _ "$work" 2>"$work/startmessung-$1.log" || { cat "$work/startmessung-$1.log" >&2; return 1; }
+}
+echo
+echo "Start bis zum ersten vollen Fenster, 1920 × 1080 (100 %), Last: $(cut -d' ' -f1-3 /proc/loadavg)"
+messen_auf 1920x1080
+echo
+echo "Start bis zum ersten vollen Fenster, 3840 × 2160 (200 %), Last: $(cut -d' ' -f1-3 /proc/loadavg)"
+messen_auf 3840x2160 2

@@ -11,6 +11,8 @@
 #include "ui/RichTextBox.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QMap>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -85,6 +87,38 @@ bool xdotool(const QStringList& argumente)
 }
 
 const ui::NormalBounds& grenzen(const MDIForm1& main) { return *main.findChild<const ui::NormalBounds*>(); }
+
+// The window icon as the window manager reads it from the X server: each size the
+// property holds, by its width.
+QMap<int, QImage> symboleAufDemDesktop(const QWidget* fenster)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(fenster->winId()), QStringLiteral("-notype"),
+                 QStringLiteral("-len"), QStringLiteral("1000000"), QStringLiteral("-f"),
+                 QStringLiteral("_NET_WM_ICON"), QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+    if (!xprop.waitForFinished(30000))
+        return {};
+    // _NET_WM_ICON = 32, 32, 4278190080, ... (width, height, then the ARGB pixels; and again)
+    const QByteArray ausgabe = xprop.readAllStandardOutput();
+    const qsizetype gleich = ausgabe.indexOf('=');
+    if (gleich < 0)
+        return {};
+    const QList<QByteArray> zahlen = ausgabe.mid(gleich + 1).split(',');
+    QMap<int, QImage> symbole;
+    for (qsizetype i = 0; i + 2 <= zahlen.size();) {
+        const int w = zahlen[i].trimmed().toInt(), h = zahlen[i + 1].trimmed().toInt();
+        i += 2;
+        if (w <= 0 || h <= 0 || i + qsizetype(w) * h > zahlen.size())
+            return {};
+        QImage bild(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bild.setPixel(x, y, zahlen[i++].trimmed().toUInt());
+        symbole.insert(w, bild);
+    }
+    return symbole;
+}
 
 } // namespace
 
@@ -201,6 +235,22 @@ private slots:
         QCOMPARE(vorgabe, QStringLiteral("Nein"));
         QCOMPARE(e->editortext->text(), text);
         QVERIFY(e->ungespeichert());
+    }
+
+    // Task bar and window switcher take the icon from the window: once the window
+    // has been drawn it carries every size the program has, pixel for pixel.
+    void theDesktopGetsEveryIconSize()
+    {
+        TestApp app;
+        MDIForm1& main = app.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&main, 15000));
+        QMap<int, QImage> symbole;
+        QTRY_COMPARE_WITH_TIMEOUT((symbole = symboleAufDemDesktop(&main)).keys(), (QList<int>{32, 64, 128, 256}),
+                                  30000);
+        for (int groesse : symbole.keys()) {
+            const QImage datei = QImage(QStringLiteral(":/bilder/icon-%1.png").arg(groesse));
+            QCOMPARE(symbole.value(groesse), datei.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 };
 

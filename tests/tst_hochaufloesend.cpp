@@ -6,6 +6,7 @@
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Tischkarte.h"
+#include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/PictureBox.h"
 #include "viewer/Form_tarotkarte.h"
@@ -210,6 +211,45 @@ private slots:
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const QString text = app.seams.messages->shown.first().text;
         QVERIFY2(text.contains(message) && text.contains(name.section('/', 1) + ".gif"), qPrintable(text));
+    }
+
+    // A sharp screen learns the 1x picture's size from its header and decodes the
+    // picture itself only to show it. A 1x file whose header is sound but whose
+    // pixels are broken therefore fails at 1 and wherever the 2x file cannot stand
+    // in, and shows the 2x picture where it can.
+    void brokenNormalPixelsFailOnlyWhereShown_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("sharpThere");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("1x") << 1.0 << true << true;
+        QTest::newRow("2x") << 2.0 << true << false;
+        QTest::newRow("2x without its 2x file") << 2.0 << false << true;
+    }
+
+    void brokenNormalPixelsFailOnlyWhereShown()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, sharpThere);
+        QFETCH(bool, fails);
+        TestApp app;
+        const QString name = QStringLiteral("karten/karte5");
+        QByteArray bytes = fileBytes(app.path(name + ".gif"));
+        for (qsizetype i = 800; i < bytes.size() - 1; ++i) // header and colour table stay whole
+            bytes[i] = char(0xFF);
+        app.writeFile(name + ".gif", bytes);
+        if (!sharpThere)
+            app.removeFile(name + "@2x.gif");
+        const QImage sharp = sharpThere ? fileImage(app.path(name + "@2x.gif")) : QImage();
+        try {
+            const QPixmap shown = ui::PictureLoader().load(app.path(name + ".gif"), ratio);
+            QVERIFY2(!fails, "no error");
+            QCOMPARE(pixels(shown.toImage()), sharp);
+            QCOMPARE(shown.deviceIndependentSize().toSize(), large);
+        } catch (const AppError& e) {
+            QVERIFY2(fails, qPrintable(e.description()));
+            QVERIFY(e.description().contains(QStringLiteral("Ungültiges Bild")));
+        }
     }
 
     // The ratio is asked at every load, so a window moved to a screen of another

@@ -1,10 +1,13 @@
 #include "app/Anwendung.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +29,36 @@ void qt_texte_deutsch()
     }
 }
 
+QIcon programmsymbol(std::initializer_list<int> groessen)
+{
+    QIcon symbol;
+    for (int s : groessen)
+        symbol.addFile(QStringLiteral(":/bilder/icon-%1.png").arg(s), QSize(s, s));
+    return symbol;
+}
+
+// On X11 every size of the window icon is decoded and sent to the window manager
+// before the window is mapped, and the large ones are most of that work. The first
+// window therefore starts with the sizes of title bar and task bar, and gets the
+// whole set, the same the desktop shows in its switcher, as soon as it has been
+// drawn once.
+class SymbolNachreichen : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objekt, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && objekt->isWindowType() && static_cast<QWindow*>(objekt)->isExposed()) {
+            qApp->removeEventFilter(this);
+            // Queued: the window draws itself while it handles this event.
+            QTimer::singleShot(0, qApp, [this] {
+                QApplication::setWindowIcon(programmsymbol({32, 64, 128, 256}));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void anwendung_einrichten()
@@ -34,9 +67,7 @@ void anwendung_einrichten()
     // message boxes must show exactly their own titles ("Abfrage", "velmora", ...).
     // A box without a title falls back to the application name, "velmora".
     QApplication::setApplicationName(QStringLiteral("velmora"));
-    QIcon symbol;
-    for (int s : {32, 64, 128, 256})
-        symbol.addFile(QStringLiteral(":/bilder/icon-%1.png").arg(s), QSize(s, s));
-    QApplication::setWindowIcon(symbol);
+    QApplication::setWindowIcon(programmsymbol({32, 64}));
+    qApp->installEventFilter(new SymbolNachreichen(qApp));
     qt_texte_deutsch();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/PictureLoader.h"
+
 #include <QColor>
-#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -34,36 +35,3 @@ private:
     double left_ = 0;
     double top_ = 0;
 };
-
-namespace ui {
-
-// Reads a picture file. Throws AppError when it is missing, unreadable or no picture.
-//
-// On a screen whose device pixel ratio is above 1 the picture shown is the one drawn
-// at twice the pixels beside it, named as Qt names them ("karte1@2x.gif" beside
-// "karte1.gif"), with its ratio set so that it keeps the 1x picture's logical size.
-// The 1x file is still read first and decides everything, failures included; a 2x
-// file that is missing, unreadable, no picture, cut short or not exactly twice the
-// size is passed over without a word.
-QPixmap loadPicture(const QString& path, qreal devicePixelRatio = 1);
-
-// Loads pictures like loadPicture, but decodes bytes it has just decoded only once
-// and shares the pixels: for whoever loads one picture many times over (the table
-// shows the card back on every card).
-class PictureLoader {
-public:
-    QPixmap load(const QString& path, qreal devicePixelRatio = 1);
-
-private:
-    struct Decoded {
-        QByteArray bytes;
-        QImage image;
-    };
-    static QImage decode(const QByteArray& bytes, Decoded& last, qreal ratio = 1);
-    QImage sharpPicture(const QString& path, QSize normalSize);
-
-    Decoded normal_;
-    Decoded sharp_;
-};
-
-} // namespace ui

@@ -1,0 +1,105 @@
+#include "ui/PictureLoader.h"
+
+#include "ui/AppError.h"
+#include "ui/FileRead.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace ui {
+
+namespace {
+
+// "karte1.gif" -> "karte1@2x.gif"; only the file name changes, never the folders.
+QString sharpName(const QString& path)
+{
+    const qsizetype folder = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= folder)
+        return path + QStringLiteral("@2x");
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+// The size a picture file names in its header, without decoding its pixels; empty
+// when the header names none (or the format can only tell by decoding).
+QSize headerSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
+} // namespace
+
+QPixmap loadPicture(const QString& path, qreal devicePixelRatio)
+{
+    return PictureLoader().load(path, devicePixelRatio);
+}
+
+QImage PictureLoader::decode(const QByteArray& bytes, Decoded& last, qreal ratio)
+{
+    if (!last.image.isNull() && bytes == last.bytes)
+        return last.image;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (!image.isNull()) {
+        image.setDevicePixelRatio(ratio);
+        last = {bytes, image};
+    }
+    return image;
+}
+
+QImage PictureLoader::sharpPicture(const QString& path, QSize normalSize)
+{
+    QFile file(sharpName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    // Qt's GIF reader makes a whole picture of a file cut short, grey where the rest
+    // is missing; only the trailer byte that ends every GIF shows that it is all there.
+    if (bytes.startsWith("GIF8") && !bytes.endsWith(';'))
+        return {};
+    const QImage image = decode(bytes, sharp_, 2);
+    // Any other size would be some other picture, or would change the layout.
+    if (image.size() != normalSize * 2)
+        return {};
+    return image;
+}
+
+QPixmap PictureLoader::load(const QString& path, qreal devicePixelRatio)
+{
+    // The file is still read each time, so a changed file is never missed.
+    const QByteArray bytes = readFile(path);
+    if (devicePixelRatio > 1) {
+        // Decoding the 1x picture only to learn its size would cost as much as
+        // showing it; its header tells the size.
+        if (bytes != header_.bytes)
+            header_ = {bytes,
+                       !normal_.image.isNull() && bytes == normal_.bytes ? normal_.image.size() : headerSize(bytes)};
+        QSize size = header_.size;
+        if (size.isEmpty()) {
+            const QImage normal = decode(bytes, normal_);
+            if (normal.isNull())
+                throw AppError::invalidPicture(path);
+            size = normal.size();
+        }
+        if (const QImage sharp = sharpPicture(path, size); !sharp.isNull())
+            return QPixmap::fromImage(sharp);
+    }
+    const QImage normal = decode(bytes, normal_);
+    if (normal.isNull())
+        throw AppError::invalidPicture(path);
+    return QPixmap::fromImage(normal);
+}
+
+} // namespace ui
