@@ -1655,6 +1655,8 @@ void TstRtf::pictures_data()
                + red + "}}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal900\\pichgoal450 " + blue
                + "}}}}{\\shprslt{\\*\\shppict{\\pict\\pngblip " + red + "}}}}B}"
         << QStringList{"#0000ff(60x30)"};
+    QTest::newRow("LibreOffice's anchored picture, the size of its frame")
+        << readFile(fixture(QStringLiteral("libreoffice-schwebend.rtf"))) << QStringList{"#c81e1e(60.4x40.2)"};
     QTest::newRow("a drawing object without pib: its fallback")
         << "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}{\\shprslt{\\pict\\pngblip " + red + "}}}}"
         << QStringList{"#ff0000(4x2)"};

@@ -66,6 +66,7 @@ constexpr Entry kEntries[] = {
     {"pntext", Kw::ListText}, {"listtext", Kw::ListText}, {"shppict", Kw::TextDest},
     {"nesttableprops", Kw::TextDest},
     {"shp", Kw::Shp}, {"shpinst", Kw::Shpinst}, {"shprslt", Kw::Shprslt}, {"sn", Kw::Sn}, {"sv", Kw::Sv},
+    {"shpleft", Kw::Shpleft}, {"shptop", Kw::Shptop}, {"shpright", Kw::Shpright}, {"shpbottom", Kw::Shpbottom},
 
     // Containers whose parts decide for themselves.
     {"object", Kw::Ignore}, {"result", Kw::Ignore}, {"shpgrp", Kw::Ignore},

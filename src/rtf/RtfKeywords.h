@@ -37,7 +37,7 @@ enum class Kw : uint16_t {
     // pictures
     Pict, Pngblip, Jpegblip, OtherBlip, Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley,
     // drawing objects: a floating picture is the shape property pib
-    Shp, Shpinst, Shprslt, Sn, Sv,
+    Shp, Shpinst, Shprslt, Sn, Sv, Shpleft, Shptop, Shpright, Shpbottom,
     // Unicode alternatives
     Upr, Ud,
 };

@@ -465,6 +465,14 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
             s.dest = shapes_.name == "pib" ? Dest::ShapePicture : Dest::Skip;
         } else if (kw == Kw::SkipDest) {
             s.dest = Dest::Skip;
+        } else if (kw == Kw::Shpleft) {
+            shapes_.left = param;
+        } else if (kw == Kw::Shptop) {
+            shapes_.top = param;
+        } else if (kw == Kw::Shpright) {
+            shapes_.right = param;
+        } else if (kw == Kw::Shpbottom) {
+            shapes_.bottom = param;
         }
         return;
     case Dest::ShapeName: return;
@@ -536,7 +544,10 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
     }
     case Kw::Pict: startPicture(s); break;
     case Kw::Shp: s.shape = ++shapes_.count; break;
-    case Kw::Shpinst: s.dest = Dest::Shape; break;
+    case Kw::Shpinst:
+        s.dest = Dest::Shape;
+        shapes_.left = shapes_.top = shapes_.right = shapes_.bottom = 0;
+        break;
     case Kw::Shprslt:
         // The fallback of a drawing object whose own picture is shown already is not shown again.
         if (s.shape >= 0 && s.shape == shapes_.shown)

@@ -190,8 +190,9 @@ struct Picture {
 
 struct Shapes {
     int32_t count = 0;
-    int32_t shown = -1; // the drawing object whose own picture is in the document
-    QByteArray name;    // the property being read
+    int32_t shown = -1;                               // the drawing object whose own picture is in the document
+    QByteArray name;                                  // the property being read
+    int32_t left = 0, top = 0, right = 0, bottom = 0; // the object's frame in twips
 };
 
 // The run of equally formatted text not yet in the document.

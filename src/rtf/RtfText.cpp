@@ -306,6 +306,15 @@ void Parser::finishPicture()
     }
     if (!image.isNull())
         natural = image.size();
+    // A floating picture without a goal of its own takes the size of the object's frame.
+    if (ofShape && pict_.wGoal <= 0 && pict_.hGoal <= 0) {
+        const int64_t fw = int64_t(shapes_.right) - shapes_.left;
+        const int64_t fh = int64_t(shapes_.bottom) - shapes_.top;
+        if (fw > 0 && fh > 0 && fw <= INT32_MAX && fh <= INT32_MAX) {
+            pict_.wGoal = int32_t(fw);
+            pict_.hGoal = int32_t(fh);
+        }
+    }
     const double w = goalSize(pict_.wGoal, pict_.scaleX, natural.width());
     const double h = goalSize(pict_.hGoal, pict_.scaleY, natural.height());
     if (image.isNull() && !(w >= 1 && h >= 1))
