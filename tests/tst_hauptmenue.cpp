@@ -85,7 +85,7 @@ private slots:
 
         QStringList befehle;
         for (QAction* a : main.menuBar()->actions())
-            befehle << a->text();
+            befehle << QString(a->text()).remove(QLatin1Char('&')); // "&" marks the Alt letter, unseen
         for (QAction* a : main.karten->actions())
             befehle << a->text();
         main.editor->trigger();
