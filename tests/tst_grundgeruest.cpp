@@ -42,7 +42,9 @@ private slots:
         QStringList karten;
         for (QAction* a : main.karten->actions())
             karten << a->objectName() + '=' + a->text();
-        QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor"}));
+        // The journal "Legungen" follows the three entries as the last one.
+        QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
+                                      "legungen=Legungen"}));
         QCOMPARE(main.windowTitle(), QStringLiteral("Velmora 2.0"));
     }
 
