@@ -71,8 +71,8 @@ void BM_SpeichernUndLaden(benchmark::State& state)
     RichTextBox* text = editor->editortext;
     const QString datei =
         p.app.path(QStringLiteral("legungen/")
-                   + legung::dateiname_bilden(legung::thema_bereinigen(QStringLiteral("Bitte Thema eingeben")),
-                                              p.app.seams.clock->time));
+                   + legung::dateinameBilden(legung::themaBereinigen(QStringLiteral("Bitte Thema eingeben")),
+                                             p.app.seams.clock->time));
     for (auto _ : state) {
         Module1::legung_speichern(m.plattform(), m.anwendungsordner(), editor->thema->text(), text->textRTF());
         text->loadFile(datei);

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // As in the program: the application's names and icon are set once per process,
     // before any window. Both the program and the anchor run with them.
-    anwendung_einrichten();
+    anwendungEinrichten();
     if (argc == 3 && std::strcmp(argv[1], "--einmal") == 0) {
         if (std::strcmp(argv[2], "anker") == 0)
             ankerStart();

@@ -129,7 +129,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on X11 only");
-        anwendung_einrichten();
+        anwendungEinrichten();
     }
 
     void restoresToItsOuterFrame()

@@ -210,7 +210,7 @@ private slots:
         drucker.setPageOrientation(orientation);
         const QRectF bereich = drucker.pageLayout().paintRect(QPageLayout::Point);
 
-        legung::text_drucken(drucker, QStringLiteral("Links\r\n%1Rechts").arg(QString(400, QLatin1Char(' '))));
+        legung::textDrucken(drucker, QStringLiteral("Links\r\n%1Rechts").arg(QString(400, QLatin1Char(' '))));
 
         const QList<Seite> s = seiten(pdf);
         QCOMPARE(s.size(), 1);

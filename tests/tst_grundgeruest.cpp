@@ -155,7 +155,7 @@ private slots:
     // The whole program speaks German, Qt's own words included, whatever the locale.
     void qtsOwnTextsAreGerman()
     {
-        anwendung_einrichten();
+        anwendungEinrichten();
         TestApp app;
         MDIForm1& main = app.start();
         main.editor->trigger();

@@ -432,19 +432,19 @@ private slots:
         QFETCH(QString, erwartet);
         QTemporaryDir ordner;
         const QString name =
-            legung::dateiname_bilden(QStringLiteral("A: B"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
+            legung::dateinameBilden(QStringLiteral("A: B"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
         QStringList versucht;
         const legung::Schreiber schreiber = [&](const QString& pfad, const QByteArray& inhalt) {
             versucht << QFileInfo(pfad).fileName();
             const QString n = QFileInfo(pfad).fileName();
             if (verweigert == QStringLiteral("*") || (!verweigert.isEmpty() && n.contains(verweigert)))
                 throw AppError(AppError::PathNotFound, QStringLiteral("Pfad nicht gefunden"), pfad);
-            legung::datei_schreiben(pfad, inhalt);
+            legung::dateiSchreiben(pfad, inhalt);
         };
         QString geschrieben;
         try {
             geschrieben =
-                legung::unter_namen_schreiben(ordner.path() + QLatin1Char('/'), name, "{\\rtf1 x}\r\n", schreiber);
+                legung::unterNamenSchreiben(ordner.path() + QLatin1Char('/'), name, "{\\rtf1 x}\r\n", schreiber);
         } catch (const AppError&) {
             geschrieben.clear();
         }

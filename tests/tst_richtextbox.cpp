@@ -169,7 +169,7 @@ private slots:
         RichTextBox box;
         box.setTwipsPerUnit(twipsPerUnit);
         box.setTextRTF(fixtureRtf());
-        praeset_anwenden(box, *p[which]);
+        praesetAnwenden(box, *p[which]);
 
         for (const QString& word :
              {QStringLiteral("Fett"), QStringLiteral("normal"), QStringLiteral("kursiv"), QStringLiteral("unter")}) {
@@ -196,7 +196,7 @@ private slots:
         RichTextBox box;
         box.setTwipsPerUnit(15);
         box.setTextRTF(fixtureRtf());
-        praeset_anwenden(box, praesets::anleitung);
+        praesetAnwenden(box, praesets::anleitung);
         const QTextCharFormat f = formatAt(box.document(), 0);
         QCOMPARE(f.font().family(), QStringLiteral("Times New Roman"));
         QCOMPARE(f.fontPointSize(), 20.0);
@@ -209,7 +209,7 @@ private slots:
     {
         RichTextBox box;
         box.setText(QString());
-        praeset_anwenden(box, praesets::kartentext);
+        praesetAnwenden(box, praesets::kartentext);
         QTest::keyClicks(&box, QStringLiteral("abc"));
         QCOMPARE(box.text(), QStringLiteral("abc"));
         const QTextCharFormat f = formatAt(box.document(), 1);

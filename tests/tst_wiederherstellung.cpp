@@ -434,7 +434,7 @@ private slots:
 
         // A set-aside file is not offered again.
         app.seams.messages->shown.clear();
-        schnappschuesse_anbieten(main);
+        schnappschuesseAnbieten(main);
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
 };

@@ -14,7 +14,7 @@ namespace {
 // Qt's own words (the sub-windows' system menu, the file and printer dialogs, the
 // standard buttons) would otherwise be English in an otherwise German program, or
 // follow whatever locale the desktop happens to have.
-void qt_texte_deutsch()
+void qtTexteDeutsch()
 {
     static bool geladen = false;
     if (geladen)
@@ -61,7 +61,7 @@ public:
 
 } // namespace
 
-void anwendung_einrichten()
+void anwendungEinrichten()
 {
     // No display name: on X11 Qt would append it to every window title, and the
     // message boxes must show exactly their own titles ("Abfrage", "velmora", ...).
@@ -69,5 +69,5 @@ void anwendung_einrichten()
     QApplication::setApplicationName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(programmsymbol({32, 64}));
     qApp->installEventFilter(new SymbolNachreichen(qApp));
-    qt_texte_deutsch();
+    qtTexteDeutsch();
 }

@@ -9,8 +9,8 @@
 #include "table/Legemuster.h"
 #include "table/Textzeilen.h"
 #include "ui/ErrorReport.h"
-#include "ui/NormalBounds.h"
 #include "ui/FileRead.h"
+#include "ui/NormalBounds.h"
 #include "ui/Platform.h"
 #include "ui/SubWindow.h"
 #include "ui/Twips.h"
@@ -134,7 +134,7 @@ void MDIForm1::verdrahten(Form_kartenlegen& tisch)
     ui::connectGuarded(&tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
                        [this](int n) { Module1::karte_zeigen(*fensterTarotkarte(), n); });
     ui::connectGuarded(&tisch, &Form_kartenlegen::vorlageGewuenscht, this, *plattform_.messages,
-                       [this](int muster) { vorlage_uebergeben(muster); });
+                       [this](int muster) { vorlageUebergeben(muster); });
 }
 
 void MDIForm1::verdrahten(Form_editor& editor)
@@ -148,14 +148,14 @@ void MDIForm1::verdrahten(Form_editor& editor)
     };
 }
 
-void MDIForm1::vorlage_uebergeben(int muster)
+void MDIForm1::vorlageUebergeben(int muster)
 {
     // Asked before the editor is touched, and only when it exists: a new one holds nothing to lose.
     if (legemuster::gueltig(muster) && hatEditor() && !fensterEditor()->verwerfenErlaubt())
         return;
     Form_editor* editor = fensterEditor();
     if (legemuster::gueltig(muster))
-        editor->vorlage_uebernehmen(katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster)));
+        editor->vorlageUebernehmen(katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster)));
     else
         editor->text_formatieren();
     zeigeEditor();
@@ -204,7 +204,7 @@ void MDIForm1::verdrahten(Form_legungen& journal)
     ui::connectGuarded(&journal, &Form_legungen::aufDenTischGewuenscht, this, *plattform_.messages,
                        [this](int muster, const QList<legebild::Belegung>& belegungen) {
                            Form_kartenlegen* tisch = fensterKartenlegen();
-                           tisch->legebild_auflegen(muster, belegungen);
+                           tisch->legebildAuflegen(muster, belegungen);
                            zeige(tisch);
                        });
 }
@@ -236,7 +236,7 @@ void MDIForm1::starten()
         zeigeKartenlegen();
     // Readings left unsaved by a program that did not end normally, once the window is up.
     QTimer::singleShot(0, this,
-                       [this] { ui::guarded(*plattform_.messages, [this] { schnappschuesse_anbieten(*this); }); });
+                       [this] { ui::guarded(*plattform_.messages, [this] { schnappschuesseAnbieten(*this); }); });
 }
 
 double MDIForm1::breiteTwips() const { return twips::fromPixels(frameGeometry().width()); }
@@ -248,7 +248,7 @@ void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, dou
 
 void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*fensterTarotkarte(), kartennummer); }
 
-void MDIForm1::anleitung_Click() { fensterTarotkarte()->anleitung_anzeigen(); }
+void MDIForm1::anleitung_Click() { fensterTarotkarte()->anleitungAnzeigen(); }
 
 void MDIForm1::ueber_Click() { fensterTarotkarte()->willkommen_anzeigen(); }
 

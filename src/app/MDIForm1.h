@@ -98,7 +98,7 @@ private:
     QPointer<Form_legungen> legungenFenster_;
     QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
     // The table's hand-off: the template of the pattern into the editor, which comes to the front.
-    void vorlage_uebergeben(int muster);
+    void vorlageUebergeben(int muster);
 
     QString anwendungsordner_;
     ui::Platform& plattform_;

@@ -42,12 +42,12 @@ QString frage(const schnappschuss::Inhalt& inhalt)
     return QStringLiteral("Das Programm wurde zuletzt beendet, ohne dass die Legung im Editor gespeichert war. "
                           "Sie wurde gesichert:\r\n\r\nThema: „%1“\r\nStand: %2\r\n\r\n"
                           "Soll sie im Editor wiederhergestellt werden?")
-        .arg(inhalt.thema, legung::datum_zeit_text(inhalt.zeit));
+        .arg(inhalt.thema, legung::datumZeitText(inhalt.zeit));
 }
 
 } // namespace
 
-void schnappschuesse_anbieten(MDIForm1& haupt)
+void schnappschuesseAnbieten(MDIForm1& haupt)
 {
     ui::MessageBoxes& meldungen = *haupt.plattform().messages;
     const QString ordner = schnappschuss::ordner();

@@ -5,4 +5,4 @@ class MDIForm1;
 // After the main window is up: offers each reading that a program which no longer
 // runs left unsaved (a crash, a kill, a power cut), to bring it back into the editor
 // or to let it go. A damaged snapshot is set aside with a message.
-void schnappschuesse_anbieten(MDIForm1& haupt);
+void schnappschuesseAnbieten(MDIForm1& haupt);

@@ -7,7 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    anwendung_einrichten();
+    anwendungEinrichten();
     const std::unique_ptr<ui::Platform> plattform = ui::makeQtPlatform();
     MDIForm1 haupt(QCoreApplication::applicationDirPath(), *plattform);
     haupt.starten();

@@ -11,7 +11,7 @@ const Praeset editortext{QStringLiteral("Arial"), 12.0, QColor(60, 60, 60), 150,
 const Praeset anleitung{std::nullopt, std::nullopt, std::nullopt, 15, 15};
 } // namespace praesets
 
-void praeset_anwenden(RichTextBox& box, const Praeset& p)
+void praesetAnwenden(RichTextBox& box, const Praeset& p)
 {
     // One edit block: the document is laid out once for all attributes, not once per attribute.
     QTextCursor block(box.document());
@@ -31,17 +31,17 @@ void praeset_anwenden(RichTextBox& box, const Praeset& p)
 
 namespace Module1 {
 
-void kartentext_formatieren(RichTextBox& box) { praeset_anwenden(box, praesets::kartentext); }
+void kartentext_formatieren(RichTextBox& box) { praesetAnwenden(box, praesets::kartentext); }
 
 void willkommen_formatieren(RichTextBox& box, double hoehe)
 {
     box.setBoxHeight(hoehe);
     box.setBoxWidth(430);
-    praeset_anwenden(box, praesets::willkommen);
+    praesetAnwenden(box, praesets::willkommen);
 }
 
-void editortext_formatieren(RichTextBox& box) { praeset_anwenden(box, praesets::editortext); }
+void editortext_formatieren(RichTextBox& box) { praesetAnwenden(box, praesets::editortext); }
 
-void anleitung_formatieren(RichTextBox& box) { praeset_anwenden(box, praesets::anleitung); }
+void anleitung_formatieren(RichTextBox& box) { praesetAnwenden(box, praesets::anleitung); }
 
 } // namespace Module1

@@ -25,7 +25,7 @@ extern const Praeset anleitung;
 
 // Formats the whole text through one selection from the caret to the end, then
 // collapses the selection at the caret. Attributes the preset leaves open stay as loaded.
-void praeset_anwenden(RichTextBox& box, const Praeset& praeset);
+void praesetAnwenden(RichTextBox& box, const Praeset& praeset);
 
 // Each standard look applied to the box that shows that kind of text.
 namespace Module1 {

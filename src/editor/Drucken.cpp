@@ -22,27 +22,27 @@ AppError druckerfehler()
 
 } // namespace
 
-QString pdf_vorschlag(const QString& thema, const QDateTime& zeitpunkt)
+QString pdfVorschlag(const QString& thema, const QDateTime& zeitpunkt)
 {
     // The folder the desktop calls "Documents" (user-dirs.dirs), when it is there.
     QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (ordner.isEmpty() || !QDir(ordner).exists())
         ordner = QDir::homePath();
     // A name any file system takes: the time with "." instead of ":".
-    QString name = dateiname_bilden(thema_bereinigen(thema), zeitpunkt);
+    QString name = dateinameBilden(themaBereinigen(thema), zeitpunkt);
     name.chop(4);
     name.replace(QLatin1Char(':'), QLatin1Char('.'));
     name.replace(QLatin1Char('\\'), QLatin1Char(' '));
     return QDir(ordner).filePath(name + QStringLiteral(".pdf"));
 }
 
-double druckeinzug_twips(double druckbreiteMillimeter) { return 2.0 * druckbreiteMillimeter; }
+double druckeinzugTwips(double druckbreiteMillimeter) { return 2.0 * druckbreiteMillimeter; }
 
-void text_drucken(QPrinter& drucker, const QString& text)
+void textDrucken(QPrinter& drucker, const QString& text)
 {
     const double druckbreiteMm = drucker.pageLayout().paintRect(QPageLayout::Millimeter).width();
     // Twips to printer dots directly, so the indent does not depend on the screen.
-    const double einzug = druckeinzug_twips(druckbreiteMm) / 1440.0 * drucker.logicalDpiX();
+    const double einzug = druckeinzugTwips(druckbreiteMm) / 1440.0 * drucker.logicalDpiX();
 
     QString absaetze = text;
     absaetze.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -12,14 +12,14 @@ namespace legung {
 // printable width, and an empty line. Works on a copy, so the caller's text and
 // formatting stay as they are. A printer that cannot start or continue the job
 // throws AppError(PrinterError); the job is then discarded.
-void text_drucken(QPrinter& drucker, const QString& text);
+void textDrucken(QPrinter& drucker, const QString& text);
 
 // The indent on either side for a printable width, in twips.
-double druckeinzug_twips(double druckbreiteMillimeter);
+double druckeinzugTwips(double druckbreiteMillimeter);
 
 // Where a printout to a PDF file goes unless the user says otherwise: the user's
 // documents folder (the home folder when there is none), under a name from the theme,
 // the date and the time, e.g. "legung_Beruf   Liebe _09.01.2020 - 14.05.pdf".
-QString pdf_vorschlag(const QString& thema, const QDateTime& zeitpunkt);
+QString pdfVorschlag(const QString& thema, const QDateTime& zeitpunkt);
 
 } // namespace legung

@@ -35,7 +35,7 @@ using twips::rectToPixels;
 using ui::arial;
 
 // A reading is rich text: the bytes are checked before anything in the editor changes.
-QByteArray legungsdatei_lesen(const QString& pfad)
+QByteArray legungsdateiLesen(const QString& pfad)
 {
     const QByteArray inhalt = ui::readFile(pfad, RichTextBox::maxFileSize);
     if (!rtf::looksLikeRtf(inhalt))
@@ -100,7 +100,7 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
     editortext->setSelFontName(QStringLiteral("Arial"));
     editortext->setSelFontSize(11.5);
     editortext->setSelLength(0);
-    neu_gefuellt();
+    neuGefuellt();
 
     Com_laden = knopf("Com_laden", QStringLiteral("LEGUNG LADEN"), 240, 7560, 2655, 495);
     Com_speichern = knopf("Com_speichern", QStringLiteral("LEGUNG SPEICHERN"), 3000, 7560, 2655, 495);
@@ -190,7 +190,7 @@ void Form_editor::schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt)
 {
     editortext->setTextRTF(inhalt.rtf);
     thema->setText(inhalt.thema);
-    neu_gefuellt();
+    neuGefuellt();
     editortext->document()->setModified(true);
     schnappschuss_->geaendert();
     schnappschuss_->jetztSichern();
@@ -219,7 +219,7 @@ void Form_editor::Form_Load()
     if (QMdiSubWindow* sub = ui::subWindowOf(this))
         sub->move(twips::toPixels(twips::fromPixels(window()->frameGeometry().width()) / 3), twips::toPixels(1200));
     text_formatieren();
-    neu_gefuellt();
+    neuGefuellt();
 }
 
 void Form_editor::text_formatieren()
@@ -231,7 +231,7 @@ void Form_editor::text_formatieren()
     doc->setModified(geaendert);
 }
 
-void Form_editor::neu_gefuellt()
+void Form_editor::neuGefuellt()
 {
     QTextDocument* doc = editortext->document();
     doc->clearUndoRedoStacks();
@@ -265,12 +265,12 @@ void Form_editor::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void Form_editor::vorlage_uebernehmen(const QString& pfad)
+void Form_editor::vorlageUebernehmen(const QString& pfad)
 {
     editortext->loadFile(pfad);
     editortext->setText(editortext->text() + fusszeile());
     text_formatieren();
-    neu_gefuellt();
+    neuGefuellt();
 }
 
 void Form_editor::Com_einfuegen_Click()
@@ -283,7 +283,7 @@ void Form_editor::Com_thema_Click() { editortext->setSelText(QLatin1Char(' ') + 
 
 void Form_editor::Com_datum_Click()
 {
-    editortext->setSelText(QLatin1Char(' ') + legung::datum_zeit_text(plattform_.clock->now()));
+    editortext->setSelText(QLatin1Char(' ') + legung::datumZeitText(plattform_.clock->now()));
 }
 
 void Form_editor::Command3_Click()
@@ -341,7 +341,7 @@ bool Form_editor::legungOeffnen(const QString& pfad)
 bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
 {
     try {
-        const QByteArray inhalt = legungsdatei_lesen(pfad);
+        const QByteArray inhalt = legungsdateiLesen(pfad);
         // Read and formatted in one edit: the box sees one change that replaces everything and
         // lays it out lazily, as far as it shows, instead of twice and all of it.
         QTextCursor einmal(editortext->document());
@@ -349,7 +349,7 @@ bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
         const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
         editortext->setTextRTF(inhalt);
         text_formatieren();
-        neu_gefuellt();
+        neuGefuellt();
     } catch (const AppError& fehler) {
         plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.description());
         return false;
@@ -363,8 +363,8 @@ void Form_editor::Com_drucken_Click()
 {
     try {
         QPrinter drucker(QPrinter::HighResolution);
-        plattform_.printers->choosePrinter(drucker, legung::pdf_vorschlag(thema->text(), plattform_.clock->now()));
-        legung::text_drucken(drucker, editortext->text());
+        plattform_.printers->choosePrinter(drucker, legung::pdfVorschlag(thema->text(), plattform_.clock->now()));
+        legung::textDrucken(drucker, editortext->text());
     } catch (const AppError& fehler) {
         if (fehler.number() == AppError::Cancel)
             return;

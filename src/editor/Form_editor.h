@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -74,7 +74,7 @@ public:
 
     // Replaces the text with the words of a reading template and the footer below
     // them, in the editor's own look; the template's formatting is dropped.
-    void vorlage_uebernehmen(const QString& pfad);
+    void vorlageUebernehmen(const QString& pfad);
     // Gives the whole text the editor's own look again.
     void text_formatieren();
 
@@ -111,7 +111,7 @@ private:
     bool legungsdateiUebernehmen(const QString& pfad);
     // After new content: it is where the user starts, not an edit of theirs, so there
     // is nothing to save and nothing to undo.
-    void neu_gefuellt();
+    void neuGefuellt();
     void legebildEinrichten();
     void schnappschussEinrichten();
     void tastaturEinrichten();

@@ -11,7 +11,7 @@
 
 namespace legung {
 
-QString datum_zeit_text(const QDateTime& zeitpunkt)
+QString datumZeitText(const QDateTime& zeitpunkt)
 {
     const QDate d = zeitpunkt.date();
     const QTime t = zeitpunkt.time();
@@ -19,7 +19,7 @@ QString datum_zeit_text(const QDateTime& zeitpunkt)
     return QString::asprintf("%02d.%02d.%04d - %02d:%02d", d.day(), d.month(), d.year(), t.hour(), t.minute());
 }
 
-QString thema_bereinigen(const QString& thema)
+QString themaBereinigen(const QString& thema)
 {
     static const QString verboten = QStringLiteral("?!&%§/()*");
     QString ergebnis = thema;
@@ -32,13 +32,13 @@ QString thema_bereinigen(const QString& thema)
     return ergebnis;
 }
 
-QString dateiname_bilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt)
+QString dateinameBilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt)
 {
-    return QStringLiteral("legung_") + bereinigtesThema + QLatin1Char('_') + datum_zeit_text(zeitpunkt)
+    return QStringLiteral("legung_") + bereinigtesThema + QLatin1Char('_') + datumZeitText(zeitpunkt)
            + QStringLiteral(".rtf");
 }
 
-void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
+void dateiSchreiben(const QString& pfad, const QByteArray& inhalt)
 {
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly)) {
@@ -50,8 +50,8 @@ void datei_schreiben(const QString& pfad, const QByteArray& inhalt)
         throw AppError::fileAccess(pfad);
 }
 
-QString unter_namen_schreiben(const QString& ordner, const QString& name, const QByteArray& inhalt,
-                              const Schreiber& schreiben)
+QString unterNamenSchreiben(const QString& ordner, const QString& name, const QByteArray& inhalt,
+                            const Schreiber& schreiben)
 {
     const QString pfad = ordner + name;
     try {
@@ -79,14 +79,14 @@ bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
     QString thema;
     try {
         const QDateTime jetzt = plattform.clock->now();
-        thema = legung::thema_bereinigen(themaEingabe);
+        thema = legung::themaBereinigen(themaEingabe);
         const QString ordner = katalog::ressourcenpfad(anwendungsordner, katalog::legungenOrdner());
         // The theme is joined after the folder has become a path, so that what the
         // user typed is never read as a separator.
-        const QString pfad = ordner + legung::dateiname_bilden(thema, jetzt);
+        const QString pfad = ordner + legung::dateinameBilden(thema, jetzt);
         if (QDir::cleanPath(QFileInfo(pfad).absolutePath()) != QDir::cleanPath(QDir(ordner).absolutePath()))
             throw AppError::fileAccess(pfad);
-        legung::unter_namen_schreiben(ordner, QFileInfo(pfad).fileName(), rtf + "\r\n");
+        legung::unterNamenSchreiben(ordner, QFileInfo(pfad).fileName(), rtf + "\r\n");
     } catch (const AppError&) {
         meldungen.show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"), QStringLiteral("Fehler"));
         return false;

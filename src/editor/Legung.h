@@ -15,27 +15,27 @@ struct Platform;
 namespace legung {
 
 // "dd.mm.yyyy - hh:mm" on the 24-hour clock, always 18 characters.
-QString datum_zeit_text(const QDateTime& zeitpunkt);
+QString datumZeitText(const QDateTime& zeitpunkt);
 
 // The theme with each of ? ! & % § / ( ) * and each control character (U+0000 to
 // U+001F) turned into one blank; nothing else changes, not even the length.
-QString thema_bereinigen(const QString& thema);
+QString themaBereinigen(const QString& thema);
 
 // "legung_" + sanitised theme + "_" + date and time + ".rtf".
-QString dateiname_bilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt);
+QString dateinameBilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt);
 
 // Writes the bytes to a temporary file beside the target and renames it over the
 // target only once it is complete, so a failed write leaves an earlier reading
 // intact. Throws AppError when anything fails.
-void datei_schreiben(const QString& pfad, const QByteArray& inhalt);
+void dateiSchreiben(const QString& pfad, const QByteArray& inhalt);
 
 // Writes a reading under its name into the folder. A folder that refuses ":" in a name
 // (FAT and exFAT sticks, Windows shares) gets the same name with "." in its place, so
 // that prefix, order and ".rtf" stay. Returns the path written; throws AppError when
-// neither name can be written. `schreiben` is how bytes reach a file (datei_schreiben).
+// neither name can be written. `schreiben` is how bytes reach a file (dateiSchreiben).
 using Schreiber = std::function<void(const QString& pfad, const QByteArray& inhalt)>;
-QString unter_namen_schreiben(const QString& ordner, const QString& name, const QByteArray& inhalt,
-                              const Schreiber& schreiben = datei_schreiben);
+QString unterNamenSchreiben(const QString& ordner, const QString& name, const QByteArray& inhalt,
+                            const Schreiber& schreiben = dateiSchreiben);
 
 } // namespace legung
 

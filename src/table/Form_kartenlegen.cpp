@@ -342,7 +342,7 @@ bool Form_kartenlegen::PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umsc
     if (umschalt == Qt::ShiftModifier && pfeil) {
         const int rechts = *pfeil == Richtung::Rechts ? 1 : *pfeil == Richtung::Links ? -1 : 0;
         const int runter = *pfeil == Richtung::Runter ? 1 : *pfeil == Richtung::Hoch ? -1 : 0;
-        karte_schieben(n, rechts, runter);
+        karteSchieben(n, rechts, runter);
         return true;
     }
     if (umschalt != Qt::NoModifier)
@@ -357,13 +357,13 @@ bool Form_kartenlegen::PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umsc
         return true;
     }
     if (taste >= Qt::Key_1 && taste <= Qt::Key_9) {
-        karte_auf_position(n, taste - Qt::Key_0);
+        karteAufPosition(n, taste - Qt::Key_0);
         return true;
     }
     return false;
 }
 
-void Form_kartenlegen::karte_auf_position(int n, int nummer)
+void Form_kartenlegen::karteAufPosition(int n, int nummer)
 {
     // The positions as the user sees them: the shown labels and their captions.
     for (int k = 1; k <= legemuster::positionen; ++k) {
@@ -378,7 +378,7 @@ void Form_kartenlegen::karte_auf_position(int n, int nummer)
     }
 }
 
-void Form_kartenlegen::karte_schieben(int n, int schritteRechts, int schritteRunter)
+void Form_kartenlegen::karteSchieben(int n, int schritteRechts, int schritteRunter)
 {
     // Ten pixels: a fine correction; the number keys make the long moves.
     constexpr double schritt = 150;
@@ -423,9 +423,9 @@ void Form_kartenlegen::karteFokussiert(Tischkarte& karte)
     fokusrahmen_->umrahmen(&karte);
 }
 
-void Form_kartenlegen::karteBewegt(Tischkarte& karte) { lage_melden(karte.nummer()); }
+void Form_kartenlegen::karteBewegt(Tischkarte& karte) { lageMelden(karte.nummer()); }
 
-void Form_kartenlegen::lage_melden(int n)
+void Form_kartenlegen::lageMelden(int n)
 {
     const QPointF mitte = QRectF(Pic[n]->geometry()).center();
     for (int k = 1; k <= legemuster::positionen; ++k) {
@@ -437,7 +437,7 @@ void Form_kartenlegen::lage_melden(int n)
     Pic[n]->setLage(QStringLiteral("auf dem Tisch"));
 }
 
-void Form_kartenlegen::lagen_melden()
+void Form_kartenlegen::lagenMelden()
 {
     for (int k = 1; k <= legemuster::positionen; ++k) {
         const QString name = QStringLiteral("Position ") + num[k]->text();
@@ -445,7 +445,7 @@ void Form_kartenlegen::lagen_melden()
             pos[k]->setAccessibleName(name);
     }
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
-        lage_melden(n);
+        lageMelden(n);
 }
 
 // ---------------------------------------------------------------- the patterns
@@ -476,7 +476,7 @@ void Form_kartenlegen::legemuster_zeigen(int n)
         for (int k = 1; k <= legemuster::positionen; ++k)
             num[k]->setVisible(legemuster::benutzt(n, k));
     }
-    lagen_melden();
+    lagenMelden();
 }
 
 void Form_kartenlegen::nummern_zuruecksetzen()

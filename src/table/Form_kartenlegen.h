@@ -74,8 +74,8 @@ public:
 
     // The keyboard's ways of laying a card: onto the position that shows `nummer`,
     // as a drop at its centre would; and a small step across the table.
-    void karte_auf_position(int n, int nummer);
-    void karte_schieben(int n, int schritteRechts, int schritteRunter);
+    void karteAufPosition(int n, int nummer);
+    void karteSchieben(int n, int schritteRechts, int schritteRunter);
 
     // The card that Tab reaches in the deck: the top of the stack until another one
     // had the focus, then the one focused last.
@@ -91,7 +91,7 @@ public:
     // A saved spread back on the table: its pattern chosen as a click on its button
     // would, its cards centred on their positions and turned as they were saved, the
     // viewer showing the last turned one. The other cards stay where they lie.
-    void legebild_auflegen(int muster, const QList<legebild::Belegung>& belegungen);
+    void legebildAuflegen(int muster, const QList<legebild::Belegung>& belegungen);
 
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
     int ausgewaehltesLegemuster() const;
@@ -139,8 +139,8 @@ private:
     void ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt);
     void fokusWeitergeben(int n, kartenfolge::Richtung richtung);
     // The accessible description of a card and the names of the position frames.
-    void lage_melden(int n);
-    void lagen_melden();
+    void lageMelden(int n);
+    void lagenMelden();
 
     QString anwendungsordner_;
     ui::Platform& plattform_;

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-void Form_kartenlegen::legebild_auflegen(int muster, const QList<legebild::Belegung>& belegungen)
+void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegung>& belegungen)
 {
     if (!legemuster::gueltig(muster))
         return;

@@ -91,7 +91,7 @@ void Form_tarotkarte::willkommen_anzeigen()
     Module1::willkommen_formatieren(*RTB_karte, hoeheTwips() / twips::perPixel);
 }
 
-void Form_tarotkarte::anleitung_anzeigen()
+void Form_tarotkarte::anleitungAnzeigen()
 {
     RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung()));
     Module1::anleitung_formatieren(*RTB_karte);

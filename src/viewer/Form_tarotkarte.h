@@ -30,7 +30,7 @@ public:
     const QString& anwendungsordner() const { return anwendungsordner_; }
     QString kartentext() const; // the text box's plain text, as the editor inserts it
     void willkommen_anzeigen(); // the welcome text in its own look and box size
-    void anleitung_anzeigen();  // the manual from the data folder
+    void anleitungAnzeigen();   // the manual from the data folder
 
     // The window's outer bounds in twips (frameless, so outer and client are one).
     double breiteTwips() const;

@@ -108,7 +108,7 @@ void ausfuehren(MDIForm1& haupt, ScriptedPlatform& seams, const QString& zeile)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    anwendung_einrichten();
+    anwendungEinrichten();
     if (argc < 2) {
         std::cerr << "usage: velmora_testprogramm <application folder> [ja|nein ...]\n";
         return 2;
