@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
+#include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
@@ -43,15 +44,7 @@ QMap<QString, QByteArray> legungen(const TestApp& app)
     return inhalt;
 }
 
-// The user types at the end of the text, as anyone writing up a reading does.
-void tippen(Form_editor* e, const QString& text)
-{
-    e->editortext->setFocus();
-    QTextCursor c = e->editortext->textCursor();
-    c.movePosition(QTextCursor::End);
-    e->editortext->setTextCursor(c);
-    QTest::keyClicks(e->editortext, text);
-}
+void tippen(Form_editor* e, const QString& text) { amEndeTippen(e->editortext, text); }
 
 // Everything "Nein" must leave as it was.
 struct Zustand {

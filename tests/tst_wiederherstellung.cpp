@@ -5,6 +5,7 @@
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
 #include "support/TestApp.h"
+#include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
@@ -45,14 +46,7 @@ QStringList dateien(const QString& ordner) { return QDir(ordner).entryList(QDir:
 // A program that ran on another boot: surely no longer running.
 const schnappschuss::Besitzer kToter{QStringLiteral("00000000-0000-0000-0000-000000000000"), 4242, 17};
 
-void tippen(Form_editor* e, const QString& text)
-{
-    e->editortext->setFocus();
-    QTextCursor c = e->editortext->textCursor();
-    c.movePosition(QTextCursor::End);
-    e->editortext->setTextCursor(c);
-    QTest::keyClicks(e->editortext, text);
-}
+void tippen(Form_editor* e, const QString& text) { amEndeTippen(e->editortext, text); }
 
 struct Frage {
     QString titel, text, ja, nein;

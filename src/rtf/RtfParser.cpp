@@ -1,5 +1,7 @@
 #include "rtf/RtfParser.h"
 
+#include "rtf/RtfHex.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
@@ -48,17 +50,6 @@ bool breaksText(Kw kw)
     case Kw::Nestrow: return true;
     default: return false;
     }
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace

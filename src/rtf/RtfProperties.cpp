@@ -1,6 +1,7 @@
 #include "rtf/RtfProperties.h"
 
 #include "rtf/RtfCodepages.h"
+#include "rtf/RtfHex.h"
 
 #include <QList>
 
@@ -19,17 +20,6 @@ constexpr qsizetype kMaxText = 65536;
 constexpr int kMaxDepth = 2048;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Where text goes while the properties group is read.
 // Member: a group in the list whose first word says what it is.

@@ -3,6 +3,7 @@
 #include "ui/RichTextBox.h"
 
 #include <QString>
+#include <QTest>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,4 +23,14 @@ inline QTextCharFormat formatAt(const RichTextBox* box, int pos) { return format
 inline QTextCharFormat formatOf(const RichTextBox* box, const QString& word)
 {
     return formatAt(box, int(box->document()->toPlainText().indexOf(word)));
+}
+
+// The user types at the end of the box's text, as anyone writing up a reading does.
+inline void amEndeTippen(RichTextBox* box, const QString& text)
+{
+    box->setFocus();
+    QTextCursor c = box->textCursor();
+    c.movePosition(QTextCursor::End);
+    box->setTextCursor(c);
+    QTest::keyClicks(box, text);
 }
