@@ -29,10 +29,18 @@ meldung() { fenster | grep -vF '"Velmora 2.0":' | grep -q .; }
 # The main window counts once it has its real size, not the 1×1 of a window not shown.
 hauptfenster() { fenster | grep -F '"Velmora 2.0":' | grep -qE '\)  [0-9]{3,}x[0-9]{3,}\+'; }
 
+# The program hands the large sizes of its icon to the window after it has drawn it
+# once, behind everything its start put into the queue: a message raised by the start
+# has shown by then.
+fertig() {
+    local id
+    id=$(fenster | grep -F '"Velmora 2.0":' | grep -E '\)  [0-9]{3,}x[0-9]{3,}\+' | awk '{print $1}' | head -n1)
+    [ -n "$id" ] && xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -qF 'Icon (128 x 128)'
+}
+
 for _ in $(seq 240); do
     if meldung; then echo Meldung; exit 0; fi
-    if hauptfenster; then
-        sleep 1 # a message raised right after the window appears still counts
+    if hauptfenster && fertig; then
         if meldung; then echo Meldung; exit 0; fi
         fenster | grep -F '"Velmora 2.0":' | sed -E 's/.*"(Velmora 2.0)": \("[^"]*" "([^"]*)"\).*/\1|\2/'
         exit 0
