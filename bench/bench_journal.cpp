@@ -185,18 +185,23 @@ void fuellen(benchmark::State& state, bool mitCache)
         QCoreApplication::processEvents(); // the first paint
         erscheinen += double(uhr.nsecsElapsed()) / 1e6;
 
+        // A real event loop, sleeping between events as the program's own does: the
+        // overload of processEvents() with a time limit never sleeps, and a busy loop
+        // would take a core away from the threads that read.
         qint64 letzterSchlag = uhr.nsecsElapsed();
         qint64 laengste = 0;
+        QEventLoop schleife;
         QTimer herz;
         herz.setInterval(5);
         QObject::connect(&herz, &QTimer::timeout, [&] {
             const qint64 jetzt = uhr.nsecsElapsed();
             laengste = std::max(laengste, jetzt - letzterSchlag);
             letzterSchlag = jetzt;
+            if (!j->liestNoch())
+                schleife.quit();
         });
         herz.start();
-        while (j->liestNoch())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        schleife.exec();
         herz.stop();
         fuellung += double(uhr.nsecsElapsed()) / 1e6;
         stockung = std::max(stockung, double(laengste) / 1e6 - 5);
@@ -224,8 +229,14 @@ void BM_Suchtaste(benchmark::State& state)
     Umgebung& u = umgebung();
     u.main->legungen->trigger();
     Form_legungen* j = u.main->fensterLegungen();
-    while (j->liestNoch())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop schleife;
+    QTimer nachsehen;
+    QObject::connect(&nachsehen, &QTimer::timeout, [&] {
+        if (!j->liestNoch())
+            schleife.quit();
+    });
+    nachsehen.start(5);
+    schleife.exec();
     const QString text = QStringLiteral("Turm Liebe");
     QElapsedTimer uhr;
     double laengste = 0, summe = 0;

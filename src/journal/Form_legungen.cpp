@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -280,10 +281,15 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
     });
     sichtbarGilt_ = false;
     filtern();
-    // The newest reading shows at once, until the user chooses another.
+    // The newest reading shows at once, until the user chooses another. The list draws
+    // first and the preview loads after it: the two together were the longest pause of
+    // a fill.
     if (erstesMal_ && !sichtbar_.isEmpty() && !liste->currentIndex().isValid()) {
         erstesMal_ = false;
-        liste->setCurrentIndex(modell_->index(0, 0));
+        QTimer::singleShot(0, this, [this] {
+            if (!sichtbar_.isEmpty() && !liste->currentIndex().isValid())
+                liste->setCurrentIndex(modell_->index(0, 0));
+        });
     }
 }
 
@@ -511,12 +517,7 @@ void Form_legungen::statistikZeigen()
         zehn << qMakePair(katalog::beschriftung(n), e.anzahl[std::size_t(n)]);
     balken->setzeWerte(zehn);
 
-    QList<int> karten;
-    for (int n = 1; n <= 78; ++n)
-        if (e.anzahl[std::size_t(n)] > 0)
-            karten << n;
-    std::stable_sort(karten.begin(), karten.end(),
-                     [&](int a, int b) { return e.anzahl[std::size_t(a)] > e.anzahl[std::size_t(b)]; });
+    const QList<int>& karten = e.rangfolge;
     statistikTabelle->setRowCount(int(karten.size()));
     for (int zeile = 0; zeile < karten.size(); ++zeile) {
         const int n = karten[zeile];

@@ -70,9 +70,13 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     eintrag.suchtext = suchwortschatz(eintrag.thema);
 
     QFile datei(pfad);
-    if (datei.size() > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
+    const qint64 groesse = datei.size();
+    if (groesse > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = datei.read(hoechsteGroesse + 1);
+    // As much as the file holds and one byte more, so that a file grown meanwhile past the
+    // limit shows: read() reserves all it may read, and the limit itself would cost 32 MB
+    // of fresh memory for every reading.
+    const QByteArray bytes = datei.read(std::min(groesse, hoechsteGroesse) + 1);
     if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))
         return;
     QTextDocument dokument;
@@ -100,6 +104,19 @@ QByteArray suchform(QStringView text)
     gefaltet.reserve(text.size() + text.size() / 16);
     bool leer = false;
     for (const QChar z : text) {
+        // Most of a reading is ASCII: its letters and blanks are handled here, without
+        // asking the Unicode tables.
+        if (const char16_t c = z.unicode(); c < 0x80) {
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                if (!leer)
+                    gefaltet += QLatin1Char(' ');
+                leer = true;
+            } else {
+                gefaltet += QChar(c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c);
+                leer = false;
+            }
+            continue;
+        }
         if (z.isSpace()) {
             if (!leer)
                 gefaltet += QLatin1Char(' ');

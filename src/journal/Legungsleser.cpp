@@ -15,6 +15,26 @@
 #include <thread>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Reading gives way to the user interface. On Linux a thread's priority class says
+// nothing to the ordinary scheduler, its niceness does, and it is the thread's own.
+// Five steps: on a busy machine the window keeps answering within a few frames, and
+// the readers still get enough of the processor to fill the list in seconds.
+void nachrangig()
+{
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, id_t(gettid()), 5);
+#endif
+}
+
+} // namespace
+
 Legungsleser::Legungsleser(QString legungenOrdner, QString dateimuster, QObject* parent)
     : QObject(parent), ordner_(std::move(legungenOrdner)), muster_(std::move(dateimuster)),
       cachedatei_(legungscache::datei(ordner_)), halt_(std::make_shared<std::atomic<bool>>(false))
@@ -70,6 +90,7 @@ void Legungsleser::beendet(const QStringList& namen, bool ordnerDa)
 void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
 {
     const std::shared_ptr<std::atomic<bool>> halt = halt_;
+    nachrangig();
     auto melden = [this](auto aufruf) { QMetaObject::invokeMethod(this, std::move(aufruf), Qt::QueuedConnection); };
 
     const QDir ordner(ordner_);
@@ -142,6 +163,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     std::vector<std::thread> faeden;
     for (int h = 0; h < helfer && h + 1 < zuLesen.size(); ++h)
         faeden.emplace_back([&] {
+            nachrangig();
             while (eineLesen()) {
             }
         });

@@ -67,13 +67,12 @@ Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, Zeitraum zeitrau
             ++e.gedreht;
         }
     }
-    QList<int> karten;
     for (int n = 1; n <= 78; ++n)
         if (e.anzahl[std::size_t(n)] > 0)
-            karten << n;
-    std::stable_sort(karten.begin(), karten.end(),
+            e.rangfolge << n;
+    std::stable_sort(e.rangfolge.begin(), e.rangfolge.end(),
                      [&](int a, int b) { return e.anzahl[std::size_t(a)] > e.anzahl[std::size_t(b)]; });
-    e.haeufigste = karten.mid(0, 10);
+    e.haeufigste = e.rangfolge.mid(0, 10);
     return e;
 }
 
