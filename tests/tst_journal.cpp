@@ -537,11 +537,19 @@ private slots:
         QTRY_VERIFY(QFile::exists(cache));
         QVERIFY(cache.startsWith(home_.path() + QStringLiteral("/cache/velmora/")));
 
-        // New and removed readings show while the window is open.
+        // New and removed readings show while the window is open; the selection stays with
+        // its reading while a newer one comes and goes above it.
+        t.waehlen(QStringLiteral("Alt"));
+        auto ausgewaehlt = [&] { return t.j->ausgewaehlt() ? t.j->ausgewaehlt()->thema : QString(); };
         t.schreiben(QStringLiteral("legung_Neu_05.02.2021 - 10:15.rtf"), legung(QStringLiteral("Sonnenlicht")));
         QTRY_COMPARE(t.themen(), (QStringList{QStringLiteral("Neu"), QStringLiteral("Alt")}));
+        QTRY_VERIFY(!t.j->liestNoch());
+        QCOMPARE(ausgewaehlt(), QStringLiteral("Alt"));
         t.app.removeFile(QStringLiteral("legungen/legung_Neu_05.02.2021 - 10:15.rtf"));
         QTRY_COMPARE(t.themen(), QStringList{QStringLiteral("Alt")});
+        QTRY_VERIFY(!t.j->liestNoch());
+        QCOMPARE(ausgewaehlt(), QStringLiteral("Alt"));
+        QVERIFY(t.j->Com_oeffnen->isEnabled());
 
         // A reading seen before comes from the cache while its name, size and time stay:
         // the same length of other text, the old time put back, and the old word still finds it.

@@ -263,6 +263,7 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
 {
     if (stueck.isEmpty())
         return;
+    const QString auswahl = auswahlName();
     QHash<QString, qsizetype> stelle;
     stelle.reserve(eintraege_.size());
     for (qsizetype i = 0; i < eintraege_.size(); ++i)
@@ -280,7 +281,7 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
         return a.dateiname < b.dateiname;
     });
     sichtbarGilt_ = false;
-    filtern();
+    filtern(auswahl);
     // The newest reading shows at once, until the user chooses another. The list draws
     // first and the preview loads after it: the two together were the longest pause of
     // a fill.
@@ -300,10 +301,11 @@ void Form_legungen::durchgangFertig(const QStringList& namen, bool ordnerDa)
         waechter_->addPath(legungenOrdner_);
     const QSet<QString> da(namen.cbegin(), namen.cend());
     const qsizetype vorher = eintraege_.size();
+    const QString auswahl = auswahlName();
     eintraege_.removeIf([&](const legungsdatei::Eintrag& e) { return !da.contains(e.dateiname); });
     if (eintraege_.size() != vorher) {
         sichtbarGilt_ = false;
-        filtern();
+        filtern(auswahl);
     }
     gelesen_ = gesamt_ = int(namen.size());
     fortschrittZeigen();
@@ -339,9 +341,9 @@ void Form_legungen::fortschrittZeigen()
 
 // ---------------------------------------------------------------- search and list
 
-void Form_legungen::suche_Change() { filtern(); }
+void Form_legungen::suche_Change() { filtern(auswahlName()); }
 
-void Form_legungen::filtern()
+void Form_legungen::filtern(const QString& auswahl)
 {
     const QList<QByteArray> woerter = legungsdatei::suchwoerter(suche->text());
     // A search that only grows (the usual typing) looks only among what the last one found.
@@ -351,8 +353,6 @@ void Form_legungen::filtern()
             break;
         enger = std::any_of(woerter.cbegin(), woerter.cend(), [&](const QByteArray& neu) { return neu.contains(alt); });
     }
-    const legungsdatei::Eintrag* vorher = ausgewaehlt();
-    const QString auswahl = vorher ? vorher->dateiname : QString();
 
     QList<int> neu;
     if (enger) {
@@ -378,7 +378,7 @@ void Form_legungen::filtern()
                 break;
             }
         }
-        if (!ausgewaehlt() && vorher)
+        if (!ausgewaehlt() && !auswahl.isEmpty())
             auswahlGeaendert();
     }
     fortschrittZeigen();
@@ -397,6 +397,12 @@ const legungsdatei::Eintrag* Form_legungen::ausgewaehlt() const
     if (!aktuell.isValid() || !liste->selectionModel()->isRowSelected(aktuell.row(), {}))
         return nullptr;
     return eintragInZeile(aktuell.row());
+}
+
+QString Form_legungen::auswahlName() const
+{
+    const legungsdatei::Eintrag* e = ausgewaehlt();
+    return e ? e->dateiname : QString();
 }
 
 QString Form_legungen::pfad(const legungsdatei::Eintrag& eintrag) const

@@ -94,7 +94,10 @@ private:
     void steuerelementeAnlegen();
     void stueckGelesen(const QList<legungsdatei::Eintrag>& stueck);
     void durchgangFertig(const QStringList& namen, bool ordnerDa);
-    void filtern();
+    // Works out which readings show. auswahl is the name of the reading selected before
+    // the entries changed: the rows of the list still point into the old order until then.
+    void filtern(const QString& auswahl);
+    QString auswahlName() const;
     void auswahlGeaendert();
     void knoepfeNachziehen();
     void fortschrittZeigen();
