@@ -73,9 +73,9 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     const qint64 groesse = datei.size();
     if (groesse > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
         return;
-    // As much as the file holds and one byte more, so that a file grown meanwhile past the
-    // limit shows: read() reserves all it may read, and the limit itself would cost 32 MB
-    // of fresh memory for every reading.
+    // As much as the file holds: read() reserves all it may read, and reserving the limit
+    // would cost 32 MB of fresh memory for every reading. A file that changes meanwhile is
+    // read again, as the folder's watcher reports it.
     const QByteArray bytes = datei.read(std::min(groesse, hoechsteGroesse) + 1);
     if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))
         return;
