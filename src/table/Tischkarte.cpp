@@ -9,6 +9,11 @@ Tischkarte::Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch)
     : PictureBox(tisch), nummer_(nummer), ereignisse_(ereignisse)
 {
     setObjectName(QStringLiteral("Pic%1").arg(nummer));
+    // A card covers all of itself when it paints, but a deck of opaque widgets
+    // lying over each other makes Qt cut every one of them out of the table's
+    // paint region, and that region arithmetic costs far more time and memory
+    // than filling the table beneath the cards once.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoSize(true);
     setBackground(grau());
     setCursor(Qt::CrossCursor);
