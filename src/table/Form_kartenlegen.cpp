@@ -238,9 +238,11 @@ double Form_kartenlegen::hoeheTwips() const
 
 void Form_kartenlegen::karten_verdecken()
 {
+    // One picture for the whole deck, its pixels shared by every card.
+    const QPixmap ruecken =
+        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio());
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
-        Pic[n]->zeigeRueckseite(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()),
-                                             Pic[n]->devicePixelRatio()));
+        Pic[n]->zeigeRueckseite(ruecken);
 }
 
 void Form_kartenlegen::karten_verteilen()
