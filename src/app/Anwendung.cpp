@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -29,11 +31,25 @@ void qtTexteDeutsch()
     }
 }
 
+QString symboldatei(int groesse) { return QStringLiteral(":/bilder/icon-%1.png").arg(groesse); }
+
 QIcon programmsymbol(std::initializer_list<int> groessen)
 {
     QIcon symbol;
     for (int s : groessen)
-        symbol.addFile(QStringLiteral(":/bilder/icon-%1.png").arg(s), QSize(s, s));
+        symbol.addFile(symboldatei(s), QSize(s, s));
+    return symbol;
+}
+
+// The icon the windows have, with the large sizes added. Those are kept in the
+// format the window system takes them in: a pixmap is otherwise premultiplied and
+// converted back for the window icon, two more copies of every size at once.
+QIcon mitGrossenSymbolen(QIcon symbol)
+{
+    for (int s : {128, 256}) {
+        const QImage bild = QImage(symboldatei(s)).convertToFormat(QImage::Format_ARGB32);
+        symbol.addPixmap(QPixmap::fromImage(bild, Qt::NoFormatConversion));
+    }
     return symbol;
 }
 
@@ -51,7 +67,7 @@ public:
             qApp->removeEventFilter(this);
             // Queued: the window draws itself while it handles this event.
             QTimer::singleShot(0, qApp, [this] {
-                QApplication::setWindowIcon(programmsymbol({32, 64, 128, 256}));
+                QApplication::setWindowIcon(mitGrossenSymbolen(QApplication::windowIcon()));
                 deleteLater();
             });
         }
