@@ -2,6 +2,7 @@
 
 #include "ui/AppError.h"
 #include "ui/FileRead.h"
+#include "ui/PicturePrefetch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -35,6 +36,11 @@ QSize headerSize(const QByteArray& bytes)
 
 } // namespace
 
+QString shownPicturePath(const QString& path, qreal devicePixelRatio)
+{
+    return devicePixelRatio > 1 ? sharpName(path) : path;
+}
+
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio)
 {
     return PictureLoader().load(path, devicePixelRatio);
@@ -44,12 +50,9 @@ QImage PictureLoader::decode(const QByteArray& bytes, Decoded& last, qreal ratio
 {
     if (!last.image.isNull() && bytes == last.bytes)
         return last.image;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+    QImage image = picturePrefetch::take(bytes);
+    if (image.isNull())
+        image = decodePicture(bytes);
     if (!image.isNull()) {
         image.setDevicePixelRatio(ratio);
         last = {bytes, image};
