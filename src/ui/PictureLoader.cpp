@@ -22,19 +22,30 @@ QString sharpName(const QString& path)
     return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
 }
 
-// The size a picture file names in its header, without decoding its pixels; empty
-// when the header names none (or the format can only tell by decoding).
-QSize headerSize(const QByteArray& bytes)
+// Hands the bytes of a picture file to Qt's reader, which tells the format by the content.
+template <class Lesen> auto mitLeser(const QByteArray& bytes, Lesen lesen)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return reader.size();
+    return lesen(reader);
+}
+
+// The size a picture file names in its header, without decoding its pixels; empty
+// when the header names none (or the format can only tell by decoding).
+QSize headerSize(const QByteArray& bytes)
+{
+    return mitLeser(bytes, [](QImageReader& reader) { return reader.size(); });
 }
 
 } // namespace
+
+QImage decodePicture(const QByteArray& bytes)
+{
+    return mitLeser(bytes, [](QImageReader& reader) { return reader.read(); });
+}
 
 QString shownPicturePath(const QString& path, qreal devicePixelRatio)
 {
