@@ -22,30 +22,19 @@ QString sharpName(const QString& path)
     return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
 }
 
-// Hands the bytes of a picture file to Qt's reader, which tells the format by the content.
-template <class Lesen> auto mitLeser(const QByteArray& bytes, Lesen lesen)
+// The size a picture file names in its header, without decoding its pixels; empty
+// when the header names none (or the format can only tell by decoding).
+QSize headerSize(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return lesen(reader);
-}
-
-// The size a picture file names in its header, without decoding its pixels; empty
-// when the header names none (or the format can only tell by decoding).
-QSize headerSize(const QByteArray& bytes)
-{
-    return mitLeser(bytes, [](QImageReader& reader) { return reader.size(); });
+    return reader.size();
 }
 
 } // namespace
-
-QImage decodePicture(const QByteArray& bytes)
-{
-    return mitLeser(bytes, [](QImageReader& reader) { return reader.read(); });
-}
 
 QString shownPicturePath(const QString& path, qreal devicePixelRatio)
 {

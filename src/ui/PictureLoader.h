@@ -19,10 +19,6 @@ namespace ui {
 // over without a word); a broken 1x picture then fails as at 100 %.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio = 1);
 
-// Decodes the bytes of a picture file of any format Qt reads, by its content; a null
-// image when they are none. The one decoder for every picture shown.
-QImage decodePicture(const QByteArray& bytes);
-
 // The file loadPicture decodes for a screen of this ratio when all is well: the
 // picture itself at 1, the one at twice the pixels beside it above 1.
 QString shownPicturePath(const QString& path, qreal devicePixelRatio);

@@ -1,9 +1,9 @@
 #include "ui/PicturePrefetch.h"
 
-#include "ui/PictureLoader.h"
-
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 
 #include <future>
 #include <mutex>
@@ -102,5 +102,15 @@ QImage take(const QByteArray& bytes)
 }
 
 } // namespace picturePrefetch
+
+QImage decodePicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
 
 } // namespace ui

@@ -25,4 +25,8 @@ QImage take(const QByteArray& bytes);
 
 } // namespace picturePrefetch
 
+// Decodes the bytes of a picture file of any format Qt reads, by its content; a null
+// image when they are none. The one decoder for every picture shown.
+QImage decodePicture(const QByteArray& bytes);
+
 } // namespace ui
