@@ -9,7 +9,6 @@
 #include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/PictureBox.h"
-#include "ui/PicturePrefetch.h"
 #include "viewer/Form_tarotkarte.h"
 
 #include <QApplication>
@@ -269,30 +268,6 @@ private slots:
             QCOMPARE(p.deviceIndependentSize().toSize(), small);
             QCOMPARE(pixels(ui::loadPicture(back, ratio).toImage()), ratio > 1 ? sharp : normal);
         }
-    }
-
-    // A picture decoded ahead on the helper thread is shown only for the very bytes it
-    // was decoded from, and only once: a file changed in between shows as it is now.
-    void prefetchedPictureOnlyForTheSameBytes()
-    {
-        TestApp app;
-        const QString back = app.path("kartens/rueckseite.gif");
-        const QString other = app.path("kartens/karte2.gif");
-        const QByteArray backBytes = fileBytes(back);
-        ui::picturePrefetch::start({back, app.path("gibt-es-nicht.gif")});
-        ui::picturePrefetch::take({}); // waits for the helper to have read the file
-        QVERIFY(QFile::remove(back));
-        QVERIFY(QFile::copy(other, back));
-        QCOMPARE(pixels(ui::PictureLoader().load(back, 1).toImage()), fileImage(other));
-
-        QVERIFY(QFile::remove(back));
-        QFile file(back);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(backBytes) == backBytes.size());
-        file.close();
-        const QImage ahead = ui::picturePrefetch::take(backBytes);
-        QCOMPARE(pixels(ahead), fileImage(back));
-        QVERIFY(ui::picturePrefetch::take(backBytes).isNull());
-        QCOMPARE(pixels(ui::PictureLoader().load(back, 1).toImage()), fileImage(back));
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "ui/AppError.h"
 #include "ui/FileRead.h"
-#include "ui/PicturePrefetch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,11 +35,6 @@ QSize headerSize(const QByteArray& bytes)
 
 } // namespace
 
-QString shownPicturePath(const QString& path, qreal devicePixelRatio)
-{
-    return devicePixelRatio > 1 ? sharpName(path) : path;
-}
-
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio)
 {
     return PictureLoader().load(path, devicePixelRatio);
@@ -50,9 +44,12 @@ QImage PictureLoader::decode(const QByteArray& bytes, Decoded& last, qreal ratio
 {
     if (!last.image.isNull() && bytes == last.bytes)
         return last.image;
-    QImage image = picturePrefetch::take(bytes);
-    if (image.isNull())
-        image = decodePicture(bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
     if (!image.isNull()) {
         image.setDevicePixelRatio(ratio);
         last = {bytes, image};

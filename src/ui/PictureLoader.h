@@ -19,10 +19,6 @@ namespace ui {
 // over without a word); a broken 1x picture then fails as at 100 %.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio = 1);
 
-// The file loadPicture decodes for a screen of this ratio when all is well: the
-// picture itself at 1, the one at twice the pixels beside it above 1.
-QString shownPicturePath(const QString& path, qreal devicePixelRatio);
-
 // Loads pictures like loadPicture, but decodes bytes it has just decoded only once
 // and shares the pixels: for whoever loads one picture many times over (the table
 // shows the card back on every card).

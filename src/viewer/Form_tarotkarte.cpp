@@ -13,9 +13,6 @@
 
 namespace {
 
-const QString kartenbild = QStringLiteral(":/bilder/karte1.gif");
-const QString logo = QStringLiteral(":/bilder/logo.gif");
-
 // The viewer is never closed by the user: its frame refuses every close request
 // and goes only with the main window.
 class SchliessSperre : public QObject {
@@ -60,7 +57,7 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     Picture_karte->setAccessibleName(QStringLiteral("Kartenbild"));
     Picture_karte->setGeometry(24, 8, 250, 389);
     Picture_karte->setBackground(Qt::white);
-    Picture_karte->setPicture(ui::loadPicture(kartenbild, devicePixelRatio()));
+    Picture_karte->setPicture(ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio()));
 
     symbol = new PictureBox(this);
     symbol->setObjectName(QStringLiteral("symbol"));
@@ -68,14 +65,9 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     symbol->setGeometry(20, 400, 259, 287);
     symbol->setBackground(palette().color(QPalette::Base));
     symbol->setAutoSize(true);
-    symbol->setPicture(ui::loadPicture(logo, devicePixelRatio()));
+    symbol->setPicture(ui::loadPicture(QStringLiteral(":/bilder/logo.gif"), devicePixelRatio()));
 
     resize(twips::toPixels(breite_), twips::toPixels(hoehe_));
-}
-
-QStringList Form_tarotkarte::startbilder(qreal verhaeltnis)
-{
-    return {ui::shownPicturePath(kartenbild, verhaeltnis), ui::shownPicturePath(logo, verhaeltnis)};
 }
 
 Qt::WindowFlags Form_tarotkarte::fensterArt() { return Qt::SubWindow | Qt::FramelessWindowHint; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class PictureBox;
@@ -17,8 +16,6 @@ public:
     explicit Form_tarotkarte(QString anwendungsordner);
 
     static Qt::WindowFlags fensterArt();
-    // The files of the two pictures the viewer shows from its start, on a screen of this ratio.
-    static QStringList startbilder(qreal verhaeltnis);
 
     RichTextBox* RTB_karte = nullptr;
     PictureBox* Picture_karte = nullptr;
