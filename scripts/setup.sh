@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 # What the program needs to build and run.
-VELMORA_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgif-dev
+VELMORA_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev qt6-image-formats-plugins libgif-dev
                   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
 
 # What only the tests need beyond the program: the keyboard test reads Qt's private

@@ -11,6 +11,7 @@
 #include "ui/RichTextBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMap>
 #include <QMessageBox>
@@ -237,19 +238,25 @@ private slots:
         QVERIFY(e->ungespeichert());
     }
 
-    // Task bar and window switcher take the icon from the window: once the window
-    // has been drawn it carries every size the program has, pixel for pixel.
+    // Task bar and window switcher take the icon from the window: once a window
+    // has been drawn it carries every size the program has, pixel for pixel. So do
+    // the dialogs the program opens later.
     void theDesktopGetsEveryIconSize()
     {
         TestApp app;
         MDIForm1& main = app.start();
         QVERIFY(QTest::qWaitForWindowExposed(&main, 15000));
-        QMap<int, QImage> symbole;
-        QTRY_COMPARE_WITH_TIMEOUT((symbole = symboleAufDemDesktop(&main)).keys(), (QList<int>{32, 64, 128, 256}),
-                                  30000);
-        for (int groesse : symbole.keys()) {
-            const QImage datei = QImage(QStringLiteral(":/bilder/icon-%1.png").arg(groesse));
-            QCOMPARE(symbole.value(groesse), datei.convertToFormat(QImage::Format_ARGB32));
+        QDialog dialog(&main);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, 15000));
+        for (const QWidget* fenster : {static_cast<const QWidget*>(&main), static_cast<const QWidget*>(&dialog)}) {
+            QMap<int, QImage> symbole;
+            QTRY_COMPARE_WITH_TIMEOUT((symbole = symboleAufDemDesktop(fenster)).keys(), (QList<int>{32, 64, 128, 256}),
+                                      30000);
+            for (int groesse : symbole.keys()) {
+                const QImage datei = QImage(QStringLiteral(":/bilder/icon-%1.png").arg(groesse));
+                QCOMPARE(symbole.value(groesse), datei.convertToFormat(QImage::Format_ARGB32));
+            }
         }
     }
 };
