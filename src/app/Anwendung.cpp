@@ -30,7 +30,7 @@ void qtTexteDeutsch()
     if (geladen)
         return;
     auto* uebersetzer = new QTranslator(qApp);
-    if (uebersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+    if (uebersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(uebersetzer);
         geladen = true;
