@@ -13,6 +13,7 @@
 #include "viewer/Form_tarotkarte.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
@@ -132,6 +133,26 @@ private slots:
         QWidget* w = tisch.t->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), geometrie);
+    }
+
+    // The frames paint in bands; the result is what Qt's own group box paints.
+    void framesPaintLikeQtsOwn()
+    {
+        Tisch tisch;
+        for (QGroupBox* g : {tisch.t->Frame1, tisch.t->Frame2}) {
+            QGroupBox qt(g->title());
+            qt.setFont(g->font());
+            qt.setPalette(g->palette());
+            qt.setAutoFillBackground(true);
+            qt.resize(g->size());
+            const auto ohneKinder = [](QWidget* w) {
+                QImage bild(w->size(), QImage::Format_ARGB32_Premultiplied);
+                bild.fill(Qt::transparent);
+                w->render(&bild, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+                return bild;
+            };
+            QCOMPARE(ohneKinder(g), ohneKinder(&qt));
+        }
     }
 
     void framesLookAndStackAboveTheCards()

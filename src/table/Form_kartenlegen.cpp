@@ -21,8 +21,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +68,33 @@ Steuerelement* einrichten(Steuerelement* w, const char* name, double links, doub
     return w;
 }
 
+// A group frame that paints itself in bands of a few rows, each clipped to its own
+// rows, so every pixel is drawn once and exactly as in one pass. The style
+// stretches a small picture over the whole frame, and Qt hands any such fill of
+// more rows to its thread pool: two threads started during the first paint, and
+// the paint waiting on them while the X server has the other core.
+class Gruppenrahmen : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        QStylePainter maler(this);
+        constexpr int zeilenJeBand = 32;
+        const QRect bereich = event->rect();
+        for (int y = bereich.top(); y <= bereich.bottom(); y += zeilenJeBand) {
+            maler.setClipRect(QRect(bereich.left(), y, bereich.width(), zeilenJeBand) & bereich);
+            maler.drawComplexControl(QStyle::CC_GroupBox, option);
+        }
+    }
+};
+
 QGroupBox* gruppenrahmen(QWidget* tisch, const char* name, const QString& titel, double links)
 {
-    auto* g = einrichten(new QGroupBox(titel, tisch), name, links, 6240, 2895, 4695, arial(9.75, true));
+    auto* g = einrichten(new Gruppenrahmen(titel, tisch), name, links, 6240, 2895, 4695, arial(9.75, true));
     QPalette p = tischpalette();
     p.setColor(QPalette::WindowText, dunkelrot);
     p.setColor(QPalette::Text, dunkelrot);
