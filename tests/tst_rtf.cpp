@@ -183,6 +183,7 @@ private slots:
     void readTableFormats();
     void tableFromLibreOffice();
     void tableRoundTrip();
+    void tableWithEnormousColumns();
     void libreOfficeReadsOurTable();
     void footnotes_data();
     void footnotes();
@@ -1154,6 +1155,34 @@ void TstRtf::tableRoundTrip()
     QTextTable* t2 = firstTable(again);
     QVERIFY(t2);
     QCOMPARE(t2->format().columnWidthConstraints(), tf.columnWidthConstraints());
+}
+
+// A file may give its columns any width; the edges written for them must still be
+// numbers that RTF can hold, rising from column to column.
+void TstRtf::tableWithEnormousColumns()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextTableFormat tf;
+    tf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 1.4e8),
+         QTextLength(QTextLength::FixedLength, 1.4e8), QTextLength(QTextLength::FixedLength, 1e300)});
+    QTextTable* t = c.insertTable(1, 4, tf);
+    for (int col = 0; col < 4; ++col)
+        t->cellAt(0, col).firstCursorPosition().insertText(QString::number(col));
+
+    const QByteArray rtf = rtf::write(doc);
+    QList<qint64> edges;
+    static const QRegularExpression cellx(QStringLiteral("\\\\cellx(-?\\d+)"));
+    for (const QRegularExpressionMatch& m : cellx.globalMatch(QString::fromLatin1(rtf)))
+        edges << m.captured(1).toLongLong();
+    QCOMPARE(edges.size(), 4);
+    QCOMPARE(edges.front(), 1500);
+    for (int i = 1; i < edges.size(); ++i)
+        QVERIFY2(edges[i] >= edges[i - 1] && edges[i] <= INT32_MAX, rtf.constData());
+    QTextDocument again;
+    QVERIFY(rtf::read(rtf, again).ok);
+    QCOMPARE(again.blockCount(), doc.blockCount());
 }
 
 void TstRtf::libreOfficeReadsOurTable()

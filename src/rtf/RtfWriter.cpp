@@ -16,8 +16,10 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace rtf {
@@ -495,7 +497,10 @@ void Writer::table(const QTextTable& t, int level)
             else if (l.type() == QTextLength::PercentageLength)
                 w = l.rawValue() * kTableWidth / 100.0;
         }
-        edges[size_t(c) + 1] = edges[size_t(c)] + std::max(1, int(std::lround(w)));
+        // A read file may ask for any width at all; an edge is a 32-bit number in
+        // RTF, and the columns beyond the largest one end there.
+        w = std::isnan(w) ? 1.0 : std::clamp(w, 1.0, double(INT32_MAX));
+        edges[size_t(c) + 1] = int(std::min<int64_t>(int64_t(edges[size_t(c)]) + std::llround(w), INT32_MAX));
     }
     for (int r = 0; r < t.rows(); ++r) {
         const QByteArray def = rowDefinition(t, r, edges);
