@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -267,6 +268,53 @@ private slots:
             QCOMPARE(pixels(p.toImage()), ratio > 1 ? sharp : normal);
             QCOMPARE(p.deviceIndependentSize().toSize(), small);
             QCOMPARE(pixels(ui::loadPicture(back, ratio).toImage()), ratio > 1 ? sharp : normal);
+        }
+    }
+
+    // A 2x picture is smoothed where the screen scales it (150 %, where a thin line
+    // would otherwise come and go), and where its pixels meet the screen's one to
+    // one it lands exactly as in the file.
+    void sharpPictureIsSmoothedOnlyWhereScaled_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("200 %") << 2.0;
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("300 %") << 3.0;
+    }
+
+    void sharpPictureIsSmoothedOnlyWhereScaled()
+    {
+        QFETCH(qreal, ratio);
+        QImage lines(100, 100, QImage::Format_RGB32);
+        lines.fill(Qt::white);
+        for (int x = 1; x < 100; x += 3)
+            for (int y = 0; y < 100; ++y)
+                lines.setPixel(x, y, qRgb(0, 0, 0));
+        QPixmap picture = QPixmap::fromImage(lines);
+        picture.setDevicePixelRatio(2);
+        PictureBox box;
+        box.setAutoSize(true);
+        box.setPicture(picture);
+        QCOMPARE(box.size(), QSize(50, 50));
+
+        auto painted = [&](bool smooth) {
+            QImage target(box.size() * ratio, QImage::Format_RGB32);
+            target.setDevicePixelRatio(ratio);
+            target.fill(Qt::red);
+            QPainter p(&target);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            p.drawPixmap(0, 0, picture);
+            return target;
+        };
+        QImage shown(box.size() * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        box.render(&shown);
+        if (ratio == 2) {
+            lines.setDevicePixelRatio(2);
+            QCOMPARE(shown, lines);
+        } else {
+            QVERIFY(painted(true) != painted(false));
+            QCOMPARE(shown, painted(true));
         }
     }
 };
