@@ -44,12 +44,18 @@ QImage PictureLoader::decode(const QByteArray& bytes, Decoded& last, qreal ratio
 {
     if (!last.image.isNull() && bytes == last.bytes)
         return last.image;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+    QImage image;
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        image = reader.read();
+    }
+    // The GIF reader keeps the frame it has just handed out until it goes. Had it
+    // still been here, setting the ratio would have copied every pixel: a megabyte
+    // and a half of fresh memory for a large card at 200 %.
     if (!image.isNull()) {
         image.setDevicePixelRatio(ratio);
         last = {bytes, image};
