@@ -5,21 +5,48 @@
 #include "editor/Form_editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
+#include "ui/PaintBufferPages.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The share of an image's whole pages that the kernel has mapped to memory.
+double anteilImSpeicher(const QImage& bild)
+{
+    const auto seite = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto anfang = reinterpret_cast<std::uintptr_t>(bild.constBits());
+    const std::uintptr_t von = (anfang + seite - 1) & ~(seite - 1);
+    const std::uintptr_t bis = (anfang + static_cast<std::uintptr_t>(bild.sizeInBytes())) & ~(seite - 1);
+    std::vector<unsigned char> da((bis - von) / seite);
+    if (da.empty() || mincore(reinterpret_cast<void*>(von), bis - von, da.data()) != 0)
+        return -1;
+    return double(std::count_if(da.begin(), da.end(), [](unsigned char c) { return c & 1; })) / double(da.size());
+}
+
+} // namespace
 
 class TestGrundgeruest : public QObject {
     Q_OBJECT
@@ -177,6 +204,37 @@ private slots:
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         QCOMPARE(dialog.labelText(QFileDialog::FileName), QStringLiteral("Datei&name:"));
         QCOMPARE(dialog.labelText(QFileDialog::Reject), QStringLiteral("Abbrechen"));
+    }
+
+    // A window's paint buffer has all its pages before the window paints into it,
+    // and the paint lands there as always. The canvas paints without a background
+    // of its own, so nothing has touched the buffer before its paint event.
+    void paintBufferIsMappedBeforeTheFirstPaint()
+    {
+        struct Leinwand : QWidget {
+            ui::PaintBufferPages seiten;
+            double vorher = -1;
+            double nachher = -1;
+            void paintEvent(QPaintEvent*) override
+            {
+                const auto* bild = static_cast<const QImage*>(backingStore()->paintDevice());
+                if (vorher < 0)
+                    vorher = anteilImSpeicher(*bild);
+                seiten.prepare(*this);
+                if (nachher < 0)
+                    nachher = anteilImSpeicher(*bild);
+                QPainter(this).fillRect(rect(), Qt::darkGreen);
+            }
+        } leinwand;
+        leinwand.setAttribute(Qt::WA_OpaquePaintEvent);
+        leinwand.setAttribute(Qt::WA_NoSystemBackground);
+        leinwand.resize(1600, 1200);
+        leinwand.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&leinwand));
+        QTRY_VERIFY(leinwand.nachher >= 0);
+        QCOMPARE_LT(leinwand.vorher, 0.5);
+        QCOMPARE(leinwand.nachher, 1.0);
+        QCOMPARE(leinwand.grab().toImage().pixel(800, 600), QColor(Qt::darkGreen).rgb());
     }
 
     void closeBoxEndsTheProgramWithoutAQuestion()

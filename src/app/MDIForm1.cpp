@@ -293,6 +293,14 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+// The frame paints first, before everything it holds; its buffer is then ready
+// for the pages of the whole window.
+void MDIForm1::paintEvent(QPaintEvent* event)
+{
+    malpuffer_.prepare(*this);
+    QMainWindow::paintEvent(event);
+}
+
 void MDIForm1::tastaturAnlegen()
 {
     // The menu bar without a mouse: Alt and the underlined letter of each title, and F10

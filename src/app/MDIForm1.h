@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PaintBufferPages.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -85,6 +87,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void menueAnlegen();
@@ -108,4 +111,5 @@ private:
     QPointer<Form_editor> editorFenster_;
     ui::NormalBounds* normaleGrenzen_ = nullptr;
     bool beendenBestaetigt_ = false; // "Programm beenden" has asked already
+    ui::PaintBufferPages malpuffer_;
 };
