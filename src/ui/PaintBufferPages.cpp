@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 
@@ -18,6 +19,11 @@ namespace ui {
 
 void PaintBufferPages::prepare(QWidget& window)
 {
+    // Only a paint for the screen has a buffer to map: not a grab or render of a
+    // window that has never been shown.
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed())
+        return;
     QBackingStore* store = window.backingStore();
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
