@@ -25,8 +25,9 @@ class MessageBoxes {
 public:
     enum class Icon { None, Information, Critical };
     virtual ~MessageBoxes() = default;
-    // A box with an OK button only.
-    virtual void show(Icon icon, const QString& title, const QString& text) = 0;
+    // A box with an OK button only. details, when not empty, is the reason in more
+    // words, behind the box's "Details" button.
+    virtual void show(Icon icon, const QString& title, const QString& text, const QString& details = {}) = 0;
     // A question with the buttons "Ja" and "Nein" (or the captions given), without an
     // icon; the default button is the one Enter presses. Escape answers "Nein" unless
     // the buttons say otherwise.

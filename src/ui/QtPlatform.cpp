@@ -22,7 +22,7 @@ namespace {
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    void show(Icon icon, const QString& title, const QString& text) override
+    void show(Icon icon, const QString& title, const QString& text, const QString& details) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setIcon(icon == Icon::Critical      ? QMessageBox::Critical
@@ -30,6 +30,7 @@ public:
                                                 : QMessageBox::NoIcon);
         box.setWindowTitle(title);
         box.setText(text);
+        box.setDetailedText(details);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     }

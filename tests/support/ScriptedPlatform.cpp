@@ -4,9 +4,9 @@
 
 #include <QPrinter>
 
-void ScriptedMessages::show(Icon icon, const QString& title, const QString& text)
+void ScriptedMessages::show(Icon icon, const QString& title, const QString& text, const QString& details)
 {
-    shown.append({icon, title, text, false});
+    shown.append({icon, title, text, false, ui::Answer::Yes, {}, details});
 }
 
 ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard,

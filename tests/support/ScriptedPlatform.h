@@ -22,11 +22,12 @@ struct ShownMessage {
     bool question = false;
     ui::Answer standard = ui::Answer::Yes; // a question's default button
     ui::QuestionButtons buttons;           // a question's captions and its Escape answer
+    QString details;                       // a box's details, behind its "Details" button
 };
 
 class ScriptedMessages final : public ui::MessageBoxes {
 public:
-    void show(Icon icon, const QString& title, const QString& text) override;
+    void show(Icon icon, const QString& title, const QString& text, const QString& details) override;
     ui::Answer ask(const QString& title, const QString& text, ui::Answer standard,
                    const ui::QuestionButtons& buttons) override;
 
