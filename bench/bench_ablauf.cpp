@@ -6,6 +6,7 @@
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
 #include "rtf/RtfWriter.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -20,6 +21,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -68,13 +73,13 @@ void BM_SpeichernUndLaden(benchmark::State& state)
     m.fensterKartenlegen()->Option[7]->setChecked(true);
     m.fensterKartenlegen()->Com_editor_Click();
     Form_editor* editor = m.fensterEditor();
-    RichTextBox* text = editor->editortext;
+    RichTextBox* text = editortext(editor);
     const QString datei =
         p.app.path(QStringLiteral("legungen/")
                    + legung::dateinameBilden(legung::themaBereinigen(QStringLiteral("Bitte Thema eingeben")),
                                              p.app.seams.clock->time));
     for (auto _ : state) {
-        Module1::legung_speichern(m.plattform(), m.anwendungsordner(), editor->thema->text(), text->textRTF());
+        Module1::legung_speichern(m.plattform(), m.anwendungsordner(), thema(editor)->text(), text->textRTF());
         text->loadFile(datei);
     }
     p.app.seams.messages->shown.clear();
@@ -88,6 +93,7 @@ void BM_LegungLaden(benchmark::State& state)
     MDIForm1& m = *p.main;
     m.fensterKartenlegen()->Com_editor_Click();
     Form_editor* editor = m.fensterEditor();
+    QPushButton* laden = editorknopf(editor, "Com_laden");
     const int mb = int(state.range(0));
     const QString datei = QStringLiteral("legungen/legung_gross_%1.rtf").arg(mb);
     const QByteArray rtf = rtf::write(*beispieltext(mb));
@@ -98,7 +104,7 @@ void BM_LegungLaden(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         p.app.seams.files->answers.push_back(p.app.path(datei));
-        editor->Com_laden_Click();
+        laden->click();
         QCoreApplication::processEvents(); // until the window shows it
     }
     if (!p.app.seams.messages->shown.isEmpty())

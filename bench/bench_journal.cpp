@@ -5,6 +5,7 @@
 #include "app/MDIForm1.h"
 #include "journal/Form_legungen.h"
 #include "journal/Legungscache.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -237,25 +238,27 @@ void BM_Suchtaste(benchmark::State& state)
     });
     nachsehen.start(5);
     schleife.exec();
+    auto* const suche = testsupport::steuerelement<QLineEdit>(j, QStringLiteral("suche"));
+    auto* const liste = testsupport::steuerelement<QTreeView>(j, QStringLiteral("liste"));
     const QString text = QStringLiteral("Turm Liebe");
     QElapsedTimer uhr;
     double laengste = 0, summe = 0;
     long long tasten = 0;
     int gefunden = -1;
     for (auto _ : state) {
-        j->suche->clear();
+        suche->clear();
         for (const QChar z : text) {
             uhr.start();
-            QTest::keyClick(j->suche, z.toLatin1());
+            QTest::keyClick(suche, z.toLatin1());
             const double ms = double(uhr.nsecsElapsed()) / 1e6;
             laengste = std::max(laengste, ms);
             summe += ms;
             ++tasten;
         }
-        gefunden = j->liste->model()->rowCount();
+        gefunden = liste->model()->rowCount();
         for (int i = 0; i < text.size(); ++i) {
             uhr.start();
-            QTest::keyClick(j->suche, Qt::Key_Backspace);
+            QTest::keyClick(suche, Qt::Key_Backspace);
             const double ms = double(uhr.nsecsElapsed()) / 1e6;
             laengste = std::max(laengste, ms);
             summe += ms;

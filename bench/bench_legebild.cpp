@@ -5,6 +5,7 @@
 #include "editor/Form_editor.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
+#include "support/Editor.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "ui/RichTextBox.h"
@@ -16,6 +17,8 @@
 #include <QTextImageFormat>
 
 #include <benchmark/benchmark.h>
+
+using testsupport::editortext;
 
 namespace {
 
@@ -37,10 +40,11 @@ Form_editor* pyramideGelegt()
 void BM_LegebildEinfuegen(benchmark::State& state)
 {
     Form_editor* e = pyramideGelegt();
+    QAction* legebild = testsupport::steuerelement<QAction>(e, QStringLiteral("legebild"));
     for (auto _ : state) {
-        e->legebildEinfuegen();
+        legebild->trigger();
         state.PauseTiming();
-        e->editortext->setText(QStringLiteral("Hier einfügen"));
+        editortext(e)->setText(QStringLiteral("Hier einfügen"));
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -6,6 +6,7 @@
 // memory check; CI runs the full 20,000 (.ci/run).
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -23,6 +24,10 @@
 
 #include <malloc.h>
 #include <unistd.h>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -130,18 +135,19 @@ private slots:
             case 8: {
                 Form_editor* e = main.fensterEditor();
                 main.zeigeEditor();
-                e->editortext->setSelStart(wahl(e->editortext->document()->characterCount()));
-                e->editortext->setSelLength(wahl(30));
+                editortext(e)->setSelStart(wahl(editortext(e)->document()->characterCount()));
+                editortext(e)->setSelLength(wahl(30));
                 if (wahl(4) == 0)
-                    e->thema->setText(wahl(2) ? QStringLiteral("Beruf & Liebe?") : QString());
-                QPushButton* k[] = {e->Com_einfuegen, e->Com_thema, e->Com_datum,
-                                    e->Com_speichern, e->Com_laden, e->Command3};
+                    thema(e)->setText(wahl(2) ? QStringLiteral("Beruf & Liebe?") : QString());
+                QPushButton* k[] = {editorknopf(e, "Com_einfuegen"), editorknopf(e, "Com_thema"),
+                                    editorknopf(e, "Com_datum"),     editorknopf(e, "Com_speichern"),
+                                    editorknopf(e, "Com_laden"),     editorknopf(e, "Command3")};
                 k[wahl(6)]->click();
                 break;
             }
             case 9:
                 if (wahl(10) == 0) // printing draws real PDF pages: now and then
-                    main.fensterEditor()->Com_drucken->click();
+                    editorknopf(main.fensterEditor(), "Com_drucken")->click();
                 break;
             case 10: {
                 QWidget* fenster[] = {main.hatKartenlegen() ? main.fensterKartenlegen() : nullptr,

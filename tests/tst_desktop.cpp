@@ -4,6 +4,7 @@
 #include "app/Anwendung.h"
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/NormalBounds.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <functional>
+
+using testsupport::editortext;
 
 namespace {
 
@@ -221,10 +224,10 @@ private slots:
         Form_editor* e = main.fensterEditor();
         QTRY_VERIFY_WITH_TIMEOUT(e->isVisible(), 15000);
         main.activateWindow();
-        e->editortext->setFocus();
-        QTest::keyClick(e->editortext, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(e->editortext, QStringLiteral(" Meine lange Deutung"));
-        const QString text = e->editortext->text();
+        editortext(e)->setFocus();
+        QTest::keyClick(editortext(e), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editortext(e), QStringLiteral(" Meine lange Deutung"));
+        const QString text = editortext(e)->text();
         QVERIFY(text.endsWith(QStringLiteral(" Meine lange Deutung")));
 
         QString titel;
@@ -234,7 +237,7 @@ private slots:
 
         QCOMPARE(titel, QStringLiteral("Abfrage"));
         QCOMPARE(vorgabe, QStringLiteral("Nein"));
-        QCOMPARE(e->editortext->text(), text);
+        QCOMPARE(editortext(e)->text(), text);
         QVERIFY(e->ungespeichert());
     }
 

@@ -3,6 +3,7 @@
 #include "catalogue/Praesets.h"
 #include "editor/Drucken.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
 
@@ -19,6 +20,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -115,12 +120,12 @@ Form_editor* oeffnen(MDIForm1& main)
 
 void reichenTextSchreiben(MDIForm1& main, Form_editor* e)
 {
-    e->editortext->setText(
+    editortext(e)->setText(
         QStringLiteral("Tarotlegung: Der Turm\r\nPosition 1 – Vergangenheit: Ein plötzlicher Umbruch, der lange "
                        "vorbereitet war und nun alles Alte hinwegfegt, damit Neues wachsen kann; die Karte mahnt zur "
                        "Ehrlichkeit mit sich selbst.\r\nEnde"));
-    Module1::editortext_formatieren(*main.fensterEditor()->editortext);
-    QTextCursor c(e->editortext->document());
+    Module1::editortext_formatieren(*editortext(main.fensterEditor()));
+    QTextCursor c(editortext(e)->document());
     c.setPosition(0);
     c.setPosition(21, QTextCursor::KeepAnchor);
     QTextCharFormat f;
@@ -129,8 +134,8 @@ void reichenTextSchreiben(MDIForm1& main, Form_editor* e)
     f.setFontPointSize(20);
     f.setForeground(QColor(200, 0, 0));
     c.mergeCharFormat(f);
-    e->editortext->setSelStart(30);
-    e->editortext->setSelLength(12);
+    editortext(e)->setSelStart(30);
+    editortext(e)->setSelLength(12);
 }
 
 } // namespace
@@ -152,16 +157,16 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         reichenTextSchreiben(main, e);
-        const QStringList vorher = zustand(e->editortext);
-        const bool undo = e->editortext->document()->isUndoAvailable();
+        const QStringList vorher = zustand(editortext(e));
+        const bool undo = editortext(e)->document()->isUndoAvailable();
         const QString pdf = app.path(QStringLiteral("legung.pdf"));
         app.seams.printers->pdfFiles.push_back(pdf);
 
-        QTest::mouseClick(e->Com_drucken, Qt::LeftButton);
+        QTest::mouseClick(editorknopf(e, "Com_drucken"), Qt::LeftButton);
 
         QVERIFY(app.seams.messages->shown.isEmpty());
-        QCOMPARE(zustand(e->editortext), vorher);
-        QCOMPARE(e->editortext->document()->isUndoAvailable(), undo);
+        QCOMPARE(zustand(editortext(e)), vorher);
+        QCOMPARE(editortext(e)->document()->isUndoAvailable(), undo);
 
         const QString text = pdfText(pdf).simplified();
         QVERIFY2(text.startsWith(QStringLiteral("Tarotlegung: Der Turm Position 1 – Vergangenheit: Ein plötzlicher")),
@@ -232,11 +237,11 @@ private slots:
         QStringList zeilen;
         for (int i = 1; i <= 150; ++i)
             zeilen << QStringLiteral("Zeile %1").arg(i);
-        e->editortext->setText(zeilen.join(QStringLiteral("\r\n")));
+        editortext(e)->setText(zeilen.join(QStringLiteral("\r\n")));
         const QString pdf = app.path(QStringLiteral("lang.pdf"));
         app.seams.printers->pdfFiles.push_back(pdf);
 
-        e->Com_drucken->click();
+        editorknopf(e, "Com_drucken")->click();
 
         const QList<Seite> s = seiten(pdf);
         QVERIFY(s.size() >= 2);
@@ -253,17 +258,17 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QString());
+        editortext(e)->setText(QString());
         const QString pdf = app.path(QStringLiteral("leer.pdf"));
         app.seams.printers->pdfFiles.push_back(pdf);
 
-        e->Com_drucken->click();
+        editorknopf(e, "Com_drucken")->click();
 
         QVERIFY(QFileInfo::exists(pdf));
         const QList<Seite> s = seiten(pdf);
         QCOMPARE(s.size(), 1);
         QVERIFY(s.first().woerter.isEmpty());
-        QCOMPARE(e->editortext->text(), QString());
+        QCOMPARE(editortext(e)->text(), QString());
     }
 
     void printingTwiceGivesTheSamePage()
@@ -272,11 +277,11 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         reichenTextSchreiben(main, e);
-        const QStringList vorher = zustand(e->editortext);
+        const QStringList vorher = zustand(editortext(e));
         app.seams.printers->pdfFiles = {app.path(QStringLiteral("1.pdf")), app.path(QStringLiteral("2.pdf"))};
 
-        e->Com_drucken->click();
-        e->Com_drucken->click();
+        editorknopf(e, "Com_drucken")->click();
+        editorknopf(e, "Com_drucken")->click();
 
         QCOMPARE(app.seams.printers->opened, 2);
         const QList<Seite> erste = seiten(app.path(QStringLiteral("1.pdf")));
@@ -288,7 +293,7 @@ private slots:
             QCOMPARE(zweite.first().woerter[i].text, erste.first().woerter[i].text);
             QCOMPARE(zweite.first().woerter[i].box, erste.first().woerter[i].box);
         }
-        QCOMPARE(zustand(e->editortext), vorher);
+        QCOMPARE(zustand(editortext(e)), vorher);
     }
 
     void cancelIsSilent()
@@ -297,14 +302,14 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         reichenTextSchreiben(main, e);
-        const QStringList vorher = zustand(e->editortext);
+        const QStringList vorher = zustand(editortext(e));
         app.seams.printers->pdfFiles.push_back(QString()); // cancel
 
-        e->Com_drucken->click();
+        editorknopf(e, "Com_drucken")->click();
 
         QCOMPARE(app.seams.printers->opened, 1);
         QVERIFY(app.seams.messages->shown.isEmpty());
-        QCOMPARE(zustand(e->editortext), vorher);
+        QCOMPARE(zustand(editortext(e)), vorher);
     }
 
     void printerFailureIsReportedAndTheEditorKept()
@@ -313,12 +318,12 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         reichenTextSchreiben(main, e);
-        const QStringList vorher = zustand(e->editortext);
+        const QStringList vorher = zustand(editortext(e));
         // A printer that cannot take the job: its output goes nowhere that exists.
         const QString pdf = app.path(QStringLiteral("gibt/es/nicht/x.pdf"));
         app.seams.printers->pdfFiles.push_back(pdf);
 
-        e->Com_drucken->click();
+        editorknopf(e, "Com_drucken")->click();
 
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const ShownMessage& m = app.seams.messages->shown.first();
@@ -326,7 +331,7 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QVERIFY2(m.text.startsWith(QStringLiteral("Der Drucker")), qPrintable(m.text));
         QVERIFY(!QFileInfo::exists(pdf));
-        QCOMPARE(zustand(e->editortext), vorher);
+        QCOMPARE(zustand(editortext(e)), vorher);
     }
 
     // The PDF file the dialog offers: in the documents folder (else home), named after the
@@ -369,11 +374,11 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->thema->setText(QStringLiteral("Beruf & Liebe?"));
-        e->Com_laden->click(); // makes the program's folder the current one, and is cancelled
+        thema(e)->setText(QStringLiteral("Beruf & Liebe?"));
+        editorknopf(e, "Com_laden")->click(); // makes the program's folder the current one, and is cancelled
         app.seams.printers->pdfFiles.push_back(QString()); // cancel
 
-        e->Com_drucken->click();
+        editorknopf(e, "Com_drucken")->click();
 
         QCOMPARE(app.seams.printers->offeredPdfFiles, QStringList{home.path() + QLatin1Char('/') + erwartet});
     }
@@ -382,7 +387,7 @@ private slots:
     {
         TestApp app;
         Form_editor* e = oeffnen(app.start());
-        QCOMPARE(e->Com_drucken->toolTip(), QStringLiteral("Tip: gespeicherte Legung ausdrucken ;-)"));
+        QCOMPARE(editorknopf(e, "Com_drucken")->toolTip(), QStringLiteral("Tip: gespeicherte Legung ausdrucken ;-)"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -21,6 +22,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -133,7 +138,7 @@ private slots:
         QCOMPARE(w->toolTip(), tooltip);
         QCOMPARE(w->isEnabled(), true);
         const QString shown =
-            name == QLatin1String("editortext") ? e->editortext->text() : w->property("text").toString();
+            name == QLatin1String("editortext") ? editortext(e)->text() : w->property("text").toString();
         QCOMPARE(shown, caption);
     }
 
@@ -149,10 +154,11 @@ private slots:
         QCOMPARE(e->minimumSize(), e->maximumSize());
         QCOMPARE(sub->pos(), QPoint(qRound(main.frameGeometry().width() / 3.0), 80));
 
-        QCOMPARE(e->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QCOMPARE(e->Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QVERIFY(!e->Label1->autoFillBackground());
-        QCOMPARE(e->editortext->palette().color(QPalette::Base), e->palette().color(QPalette::Window));
+        const auto* hinweis = testsupport::steuerelement<QLabel>(e, QStringLiteral("Label1"));
+        QCOMPARE(hinweis->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(hinweis->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QVERIFY(!hinweis->autoFillBackground());
+        QCOMPARE(editortext(e)->palette().color(QPalette::Base), e->palette().color(QPalette::Window));
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
 
@@ -184,8 +190,8 @@ private slots:
         {
             // Before the load step: the designed paragraph.
             Form_editor frisch(main.anwendungsordner(), main.plattform());
-            QCOMPARE(frisch.editortext->document()->blockCount(), 1);
-            const QList<Zeichenformat> f = formate(frisch.editortext->document(), 0, 13);
+            QCOMPARE(editortext(&frisch)->document()->blockCount(), 1);
+            const QList<Zeichenformat> f = formate(editortext(&frisch)->document(), 0, 13);
             QCOMPARE(f.size(), 13);
             for (const Zeichenformat& z : f) {
                 QCOMPARE(z.family, QStringLiteral("Arial"));
@@ -193,12 +199,12 @@ private slots:
             }
         }
         Form_editor* e = oeffnen(main);
-        QCOMPARE(e->editortext->text(), QStringLiteral("Hier einfügen"));
-        QVERIFY(imPraeset(e->editortext->document(), 0, 13));
-        QVERIFY(einzuegeUeberall(e->editortext->document(), 150, 150));
-        QCOMPARE(e->editortext->selStart(), 0);
-        QCOMPARE(e->editortext->selLength(), 0);
-        QCOMPARE(e->thema->text(), QStringLiteral("Bitte Thema eingeben"));
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Hier einfügen"));
+        QVERIFY(imPraeset(editortext(e)->document(), 0, 13));
+        QVERIFY(einzuegeUeberall(editortext(e)->document(), 150, 150));
+        QCOMPARE(editortext(e)->selStart(), 0);
+        QCOMPARE(editortext(e)->selLength(), 0);
+        QCOMPARE(thema(e)->text(), QStringLiteral("Bitte Thema eingeben"));
         for (QPushButton* b : e->findChildren<QPushButton*>())
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
     }
@@ -252,25 +258,25 @@ private slots:
 
         Form_editor* e = oeffnen(main);
         if (!theme.isNull())
-            e->thema->setText(theme);
+            thema(e)->setText(theme);
         const QString vorher = QStringLiteral("Karte: ***Hier einfügen*** Ende");
-        e->editortext->setText(vorher);
-        Module1::editortext_formatieren(*main.fensterEditor()->editortext);
+        editortext(e)->setText(vorher);
+        Module1::editortext_formatieren(*editortext(main.fensterEditor()));
         const int start = 7;
         const int laenge = marked ? 19 : 0;
-        e->editortext->setFocus();
-        e->editortext->setSelStart(start);
-        e->editortext->setSelLength(laenge);
+        editortext(e)->setFocus();
+        editortext(e)->setSelStart(start);
+        editortext(e)->setSelLength(laenge);
 
         // A real click: the focus moves to the button, the selection must stay.
         QTest::mouseClick(e->findChild<QPushButton*>(button), Qt::LeftButton);
 
         const QString nachher = vorher.left(start) + expected + vorher.mid(start + laenge);
-        QCOMPARE(e->editortext->text(), nachher);
+        QCOMPARE(editortext(e)->text(), nachher);
         const int eingefuegt = QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size();
-        QCOMPARE(e->editortext->selLength(), 0);
-        QCOMPARE(e->editortext->selStart(), start + eingefuegt);
-        QVERIFY(imPraeset(e->editortext->document(), 0, e->editortext->document()->characterCount() - 1));
+        QCOMPARE(editortext(e)->selLength(), 0);
+        QCOMPARE(editortext(e)->selStart(), start + eingefuegt);
+        QVERIFY(imPraeset(editortext(e)->document(), 0, editortext(e)->document()->characterCount() - 1));
         if (button == QLatin1String("Com_datum"))
             QCOMPARE(expected.size(), 19);
         QVERIFY(app.seams.messages->shown.isEmpty());
@@ -287,11 +293,11 @@ private slots:
         QVERIFY(viewer->text().startsWith(QStringLiteral("Der Turm\r\nEin plötzlicher Umbruch.")));
 
         Form_editor* e = oeffnen(main);
-        e->editortext->setSelStart(0);
-        e->editortext->setSelLength(4); // "Hier"
-        e->Com_einfuegen->click();
-        QCOMPARE(e->editortext->text(), viewer->text() + QStringLiteral(" einfügen"));
-        QVERIFY(imPraeset(e->editortext->document(), 0, e->editortext->document()->characterCount() - 1));
+        editortext(e)->setSelStart(0);
+        editortext(e)->setSelLength(4); // "Hier"
+        editorknopf(e, "Com_einfuegen")->click();
+        QCOMPARE(editortext(e)->text(), viewer->text() + QStringLiteral(" einfügen"));
+        QVERIFY(imPraeset(editortext(e)->document(), 0, editortext(e)->document()->characterCount() - 1));
     }
 
     void closeQuestion_data()
@@ -307,14 +313,14 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QStringLiteral("Meine Legung"));
-        e->thema->setText(QStringLiteral("Beruf"));
-        e->Com_speichern->setEnabled(false);
+        editortext(e)->setText(QStringLiteral("Meine Legung"));
+        thema(e)->setText(QStringLiteral("Beruf"));
+        editorknopf(e, "Com_speichern")->setEnabled(false);
         const QPoint platz = MDIForm1::rahmen(e)->pos();
         app.seams.messages->answers.push_back(yes ? ui::Answer::Yes : ui::Answer::No);
         QPointer<Form_editor> alt = e;
 
-        e->Command3->click();
+        editorknopf(e, "Command3")->click();
 
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const ShownMessage& frage = app.seams.messages->shown.first();
@@ -323,19 +329,19 @@ private slots:
         QCOMPARE(frage.text, QStringLiteral("Editor beenden?\r\n\r\nInternet - www.velmora.example"));
         if (!yes) {
             QVERIFY(main.hatEditor());
-            QCOMPARE(e->editortext->text(), QStringLiteral("Meine Legung"));
-            QCOMPARE(e->thema->text(), QStringLiteral("Beruf"));
-            QVERIFY(!e->Com_speichern->isEnabled());
+            QCOMPARE(editortext(e)->text(), QStringLiteral("Meine Legung"));
+            QCOMPARE(thema(e)->text(), QStringLiteral("Beruf"));
+            QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
             QCOMPARE(MDIForm1::rahmen(e)->pos(), platz);
             return;
         }
         QTRY_VERIFY(alt.isNull());
         QVERIFY(!main.hatEditor());
         Form_editor* neu = oeffnen(main);
-        QCOMPARE(neu->editortext->text(), QStringLiteral("Hier einfügen"));
-        QCOMPARE(neu->thema->text(), QStringLiteral("Bitte Thema eingeben"));
-        QVERIFY(neu->Com_speichern->isEnabled());
-        QVERIFY(imPraeset(neu->editortext->document(), 0, 13));
+        QCOMPARE(editortext(neu)->text(), QStringLiteral("Hier einfügen"));
+        QCOMPARE(thema(neu)->text(), QStringLiteral("Bitte Thema eingeben"));
+        QVERIFY(editorknopf(neu, "Com_speichern")->isEnabled());
+        QVERIFY(imPraeset(editortext(neu)->document(), 0, 13));
     }
 
     void closeBoxUnloadsWithoutAQuestionAndReopensInPlace()
@@ -344,7 +350,7 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         const QPoint platz = MDIForm1::rahmen(e)->pos();
-        e->editortext->setText(QStringLiteral("weg damit"));
+        editortext(e)->setText(QStringLiteral("weg damit"));
         MDIForm1::rahmen(e)->move(5, 5);
         QPointer<Form_editor> alt = e;
         QVERIFY(MDIForm1::rahmen(e)->close());
@@ -353,7 +359,7 @@ private slots:
 
         Form_editor* neu = oeffnen(main);
         QCOMPARE(MDIForm1::rahmen(neu)->pos(), platz);
-        QCOMPARE(neu->editortext->text(), QStringLiteral("Hier einfügen"));
+        QCOMPARE(editortext(neu)->text(), QStringLiteral("Hier einfügen"));
     }
 
     void menuOnlyBringsAnOpenEditorToTheFront()
@@ -361,13 +367,13 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QStringLiteral("bleibt"));
+        editortext(e)->setText(QStringLiteral("bleibt"));
         MDIForm1::rahmen(e)->move(7, 9);
         main.zeigeKartenlegen();
         QCOMPARE(oeffnen(main), e);
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(e));
         QCOMPARE(MDIForm1::rahmen(e)->pos(), QPoint(7, 9));
-        QCOMPARE(e->editortext->text(), QStringLiteral("bleibt"));
+        QCOMPARE(editortext(e)->text(), QStringLiteral("bleibt"));
     }
 
     // "EDITOR" on the table: the selected pattern's template, as plain text, then the footer.
@@ -409,12 +415,12 @@ private slots:
 
         QVERIFY(main.hatEditor());
         Form_editor* e = main.fensterEditor();
-        QCOMPARE(e->editortext->text(), plain + fusszeile);
-        QTextDocument* doc = e->editortext->document();
+        QCOMPARE(editortext(e)->text(), plain + fusszeile);
+        QTextDocument* doc = editortext(e)->document();
         QVERIFY(imPraeset(doc, 0, doc->characterCount() - 1));
         QVERIFY(einzuegeUeberall(doc, 150, 150));
-        QCOMPARE(e->editortext->selStart(), 0);
-        QCOMPARE(e->editortext->selLength(), 0);
+        QCOMPARE(editortext(e)->selStart(), 0);
+        QCOMPARE(editortext(e)->selLength(), 0);
         QVERIFY(MDIForm1::rahmen(e)->isVisible());
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(e));
         QCOMPARE(MDIForm1::rahmen(e)->pos(), QPoint(qRound(main.frameGeometry().width() / 3.0), 80));
@@ -432,17 +438,17 @@ private slots:
         Form_kartenlegen* tisch = main.fensterKartenlegen();
         tisch->Option[5]->click();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QStringLiteral("ungespeicherte Gedanken"));
-        e->thema->setText(QStringLiteral("bleibt"));
+        editortext(e)->setText(QStringLiteral("ungespeicherte Gedanken"));
+        thema(e)->setText(QStringLiteral("bleibt"));
 
         tisch->Com_editor->click();
         tisch->Com_editor->click();
 
         QCOMPARE(main.fensterEditor(), e);
-        QCOMPARE(e->editortext->text(),
+        QCOMPARE(editortext(e)->text(),
                  QStringLiteral("MUSTER Grundriss\r\n\r\nKarte 1: ***Hier einfügen***\r\n") + fusszeile);
-        QCOMPARE(e->thema->text(), QStringLiteral("bleibt"));
-        QCOMPARE(e->editortext->text().count(QStringLiteral("_____________________________")), 1);
+        QCOMPARE(thema(e)->text(), QStringLiteral("bleibt"));
+        QCOMPARE(editortext(e)->text().count(QStringLiteral("_____________________________")), 1);
     }
 
     void handOffAfterTheEditorWasClosedMakesItAfresh()
@@ -452,10 +458,10 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         MDIForm1::rahmen(e)->move(3, 3);
-        e->Com_speichern->setEnabled(false);
+        editorknopf(e, "Com_speichern")->setEnabled(false);
         QPointer<Form_editor> alt = e;
         app.seams.messages->answers.push_back(ui::Answer::Yes);
-        e->Command3->click();
+        editorknopf(e, "Command3")->click();
         QTRY_VERIFY(alt.isNull());
 
         Form_kartenlegen* tisch = main.fensterKartenlegen();
@@ -464,10 +470,10 @@ private slots:
 
         QVERIFY(main.hatEditor());
         Form_editor* neu = main.fensterEditor();
-        QCOMPARE(neu->editortext->text(),
+        QCOMPARE(editortext(neu)->text(),
                  QStringLiteral("MUSTER Grundriss\r\nKarte 1: ***Hier einfügen***") + fusszeile);
         QCOMPARE(MDIForm1::rahmen(neu)->pos(), QPoint(qRound(main.frameGeometry().width() / 3.0), 80));
-        QVERIFY(neu->Com_speichern->isEnabled());
+        QVERIFY(editorknopf(neu, "Com_speichern")->isEnabled());
         QVERIFY(MDIForm1::rahmen(neu)->isVisible());
     }
 
@@ -479,8 +485,8 @@ private slots:
         Form_kartenlegen* tisch = main.fensterKartenlegen();
         tisch->Option[2]->click();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QStringLiteral("meine Legung"));
-        QTextCursor c(e->editortext->document());
+        editortext(e)->setText(QStringLiteral("meine Legung"));
+        QTextCursor c(editortext(e)->document());
         c.select(QTextCursor::Document);
         QTextCharFormat fett;
         fett.setFontWeight(QFont::Bold);
@@ -498,8 +504,8 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QVERIFY(m.text.startsWith(QStringLiteral("Datei nicht gefunden")));
         QVERIFY(m.text.contains(QStringLiteral("vorlage-beziehung.txt")));
-        QCOMPARE(e->editortext->text(), QStringLiteral("meine Legung"));
-        QVERIFY(formate(e->editortext->document(), 0, 5).first().bold);
+        QCOMPARE(editortext(e)->text(), QStringLiteral("meine Legung"));
+        QVERIFY(formate(editortext(e)->document(), 0, 5).first().bold);
         // Not brought to the front by the failed hand-off.
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(tisch));
     }

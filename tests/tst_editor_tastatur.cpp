@@ -1,6 +1,7 @@
 // The menus and the editor with the keyboard alone.
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
@@ -16,6 +17,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -122,7 +127,7 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->thema->setFocus(Qt::TabFocusReason);
+        thema(e)->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(fokus(), QStringLiteral("thema"));
 
         QStringList weg{fokus()};
@@ -132,10 +137,10 @@ private slots:
         };
         taste(Qt::Key_Tab);
         taste(Qt::Key_Tab);
-        const QString vorher = e->editortext->text();
+        const QString vorher = editortext(e)->text();
         taste(Qt::Key_Tab); // a tab in the reading
-        QCOMPARE(e->editortext->text().size(), vorher.size() + 1);
-        QCOMPARE(QString(e->editortext->text()).remove(QLatin1Char('\t')), vorher);
+        QCOMPARE(editortext(e)->text().size(), vorher.size() + 1);
+        QCOMPARE(QString(editortext(e)->text()).remove(QLatin1Char('\t')), vorher);
         taste(Qt::Key_Backtab);
         taste(Qt::Key_Tab);
         taste(Qt::Key_Escape);
@@ -146,17 +151,17 @@ private slots:
                               "Com_speichern", "Command3", "Com_einfuegen", "Com_datum", "Com_drucken", "thema"}));
 
         // Ctrl+Tab stays the main window's: it writes no tab and leads to the next window.
-        e->editortext->setFocus();
-        const QString mitTab = e->editortext->text();
-        QTest::keyClick(e->editortext, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(e->editortext->text(), mitTab);
+        editortext(e)->setFocus();
+        const QString mitTab = editortext(e)->text();
+        QTest::keyClick(editortext(e), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(editortext(e)->text(), mitTab);
         QTRY_VERIFY(main.arbeitsbereich()->activeSubWindow() != MDIForm1::rahmen(e));
         main.zeigeEditor();
 
         // A button reached this way works with the space bar.
-        e->Com_datum->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(e->Com_datum, Qt::Key_Space);
-        QVERIFY(e->editortext->text().contains(QStringLiteral(" 09.01.2020 - 14:05")));
+        editorknopf(e, "Com_datum")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editorknopf(e, "Com_datum"), Qt::Key_Space);
+        QVERIFY(editortext(e)->text().contains(QStringLiteral(" 09.01.2020 - 14:05")));
     }
 
     // Ctrl+S, Ctrl+O and Ctrl+P do what their buttons do, and nothing when the button is off.
@@ -178,20 +183,22 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->thema->setText(QStringLiteral("Tastatur"));
-        QPushButton* knopf = taste == Qt::Key_S ? e->Com_speichern : taste == Qt::Key_O ? e->Com_laden : e->Com_drucken;
+        thema(e)->setText(QStringLiteral("Tastatur"));
+        QPushButton* knopf = taste == Qt::Key_S   ? editorknopf(e, "Com_speichern")
+                             : taste == Qt::Key_O ? editorknopf(e, "Com_laden")
+                                                  : editorknopf(e, "Com_drucken");
         knopf->setEnabled(!gesperrt);
-        e->editortext->setFocus();
+        editortext(e)->setFocus();
         QTRY_COMPARE(fokus(), QStringLiteral("editortext"));
 
-        QTest::keyClick(e->editortext, Qt::Key(taste), Qt::ControlModifier);
+        QTest::keyClick(editortext(e), Qt::Key(taste), Qt::ControlModifier);
 
         const QStringList legungen = QDir(app.path(QStringLiteral("legungen"))).entryList(QDir::Files);
         const int erwartet = gesperrt ? 0 : 1;
         QCOMPARE(legungen.size(), taste == Qt::Key_S ? erwartet : 0);
         QCOMPARE(app.seams.files->initialFolders.size(), taste == Qt::Key_O ? erwartet : 0);
         QCOMPARE(app.seams.printers->opened, taste == Qt::Key_P ? erwartet : 0);
-        QCOMPARE(e->editortext->text(), QStringLiteral("Hier einfügen")); // no letter typed
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Hier einfügen")); // no letter typed
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
@@ -19,6 +20,9 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrlQuery>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
 
 namespace {
 
@@ -67,10 +71,10 @@ private slots:
         main.anleitung->trigger();
         main.editor->trigger();
         Form_editor* e = main.fensterEditor();
-        e->editortext->setText(QString());
-        e->Com_einfuegen->click();
-        QCOMPARE(e->editortext->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
-        QVERIFY(formatAt(e->editortext, 0).fontWeight() != QFont::Bold);
+        editortext(e)->setText(QString());
+        editorknopf(e, "Com_einfuegen")->click();
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
+        QVERIFY(formatAt(editortext(e), 0).fontWeight() != QFont::Bold);
     }
 
     // The manual shipped with the program names every command by the caption the

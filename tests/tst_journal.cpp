@@ -8,6 +8,7 @@
 #include "journal/Form_legungen.h"
 #include "journal/Legungscache.h"
 #include "journal/Legungsdatei.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
@@ -34,6 +35,9 @@
 #include <QTreeView>
 
 #include <unistd.h>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
 
 namespace {
 
@@ -106,7 +110,14 @@ struct Journal {
         QTRY_VERIFY_WITH_TIMEOUT(!j->liestNoch(), 30000);
     }
 
-    QAbstractItemModel* modell() const { return j->liste->model(); }
+    // The window's controls by their objectNames.
+    template <class T = QWidget> T* teil(const char* name) const
+    {
+        return testsupport::steuerelement<T>(j, QString::fromLatin1(name));
+    }
+    QTreeView* liste() const { return teil<QTreeView>("liste"); }
+
+    QAbstractItemModel* modell() const { return liste()->model(); }
     int zeilen() const { return modell()->rowCount(); }
     QString zelle(int zeile, int spalte) const { return modell()->index(zeile, spalte).data().toString(); }
     QStringList themen() const
@@ -123,15 +134,15 @@ struct Journal {
         QVERIFY2(z >= 0, qPrintable(thema));
         // As the user does it: a click on the row.
         const QModelIndex zeile = modell()->index(z, 1);
-        j->liste->scrollTo(zeile);
-        QTest::mouseClick(j->liste->viewport(), Qt::LeftButton, {}, j->liste->visualRect(zeile).center());
+        liste()->scrollTo(zeile);
+        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, liste()->visualRect(zeile).center());
         QVERIFY(j->ausgewaehlt());
         QCOMPARE(j->ausgewaehlt()->thema, thema);
     }
     void suchen(const QString& text) const
     {
-        j->suche->clear();
-        QTest::keyClicks(j->suche, text);
+        teil<QLineEdit>("suche")->clear();
+        QTest::keyClicks(teil<QLineEdit>("suche"), text);
     }
 };
 
@@ -296,20 +307,20 @@ private slots:
             QCOMPARE(t.zelle(z, 2), QString::fromUtf8(erwartet[z].muster));
             QCOMPARE(t.zelle(z, 3), erwartet[z].karten);
         }
-        QVERIFY(t.j->fortschritt->text().contains(QStringLiteral("nicht lesbar")));
+        QVERIFY(t.teil<QLabel>("fortschritt")->text().contains(QStringLiteral("nicht lesbar")));
 
         // The preview shows the selected reading; an unreadable one says so; the table only for a spread.
         t.waehlen(QStringLiteral("Turm Liebe"));
-        QVERIFY(t.j->vorschau->text().contains(QStringLiteral("Der Turm stürzt, die Liebe bleibt.")));
-        QVERIFY(t.j->vorschau->isReadOnly());
-        QVERIFY(t.j->Com_tisch->isEnabled());
+        QVERIFY(t.teil<RichTextBox>("vorschau")->text().contains(QStringLiteral("Der Turm stürzt, die Liebe bleibt.")));
+        QVERIFY(t.teil<RichTextBox>("vorschau")->isReadOnly());
+        QVERIFY(t.teil<QPushButton>("Com_tisch")->isEnabled());
         t.waehlen(QStringLiteral("Liebe"));
-        QVERIFY(t.j->vorschau->text().contains(QStringLiteral("Nur Liebe.")));
-        QVERIFY(!t.j->Com_tisch->isEnabled());
-        QVERIFY(t.j->Com_oeffnen->isEnabled());
+        QVERIFY(t.teil<RichTextBox>("vorschau")->text().contains(QStringLiteral("Nur Liebe.")));
+        QVERIFY(!t.teil<QPushButton>("Com_tisch")->isEnabled());
+        QVERIFY(t.teil<QPushButton>("Com_oeffnen")->isEnabled());
         t.waehlen(QStringLiteral("Kein RTF"));
-        QVERIFY(t.j->vorschau->text().contains(QStringLiteral("nicht lesbar")));
-        QVERIFY(!t.j->Com_tisch->isEnabled());
+        QVERIFY(t.teil<RichTextBox>("vorschau")->text().contains(QStringLiteral("nicht lesbar")));
+        QVERIFY(!t.teil<QPushButton>("Com_tisch")->isEnabled());
 
         // The search: every word, ignoring case, umlauts as ae/oe/ue/ss, over theme, text and cards.
         const QList<QPair<QString, QStringList>> suchen = {
@@ -347,17 +358,17 @@ private slots:
 
         // Enter on the list: the reading in the editor, which comes forward; saving is off, as after "LEGUNG LADEN".
         t.waehlen(QStringLiteral("Eins"));
-        t.j->liste->setFocus();
-        QTest::keyClick(t.j->liste, Qt::Key_Return);
+        t.liste()->setFocus();
+        QTest::keyClick(t.liste(), Qt::Key_Return);
         QVERIFY(t.main->hatEditor());
         Form_editor* editor = t.main->fensterEditor();
-        QCOMPARE(editor->editortext->text().trimmed(), QStringLiteral("Erste Legung"));
-        QVERIFY(!editor->Com_speichern->isEnabled());
+        QCOMPARE(editortext(editor)->text().trimmed(), QStringLiteral("Erste Legung"));
+        QVERIFY(!editorknopf(editor, "Com_speichern")->isEnabled());
         QCOMPARE(t.main->arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(editor));
 
         // Unsaved work in the editor: the question comes first; "Nein" keeps the editor as it was.
-        editor->editortext->setText(QStringLiteral("Ungespeicherte Gedanken"));
-        editor->editortext->document()->setModified(true);
+        editortext(editor)->setText(QStringLiteral("Ungespeicherte Gedanken"));
+        editortext(editor)->document()->setModified(true);
         t.app.seams.messages->answers.push_back(ui::Answer::No);
         t.main->zeigeLegungen();
         QTRY_VERIFY(!t.j->liestNoch());
@@ -365,18 +376,18 @@ private slots:
         const int fragenVorher = int(t.app.seams.messages->shown.size());
         const QModelIndex zwei = t.modell()->index(t.zeileVon(QStringLiteral("Zwei")), 1);
         // A double-click as the desktop delivers it: the first click, then the second one as a double-click.
-        const QPoint punkt = t.j->liste->visualRect(zwei).center();
-        QTest::mouseClick(t.j->liste->viewport(), Qt::LeftButton, {}, punkt);
-        QTest::mouseDClick(t.j->liste->viewport(), Qt::LeftButton, {}, punkt);
+        const QPoint punkt = t.liste()->visualRect(zwei).center();
+        QTest::mouseClick(t.liste()->viewport(), Qt::LeftButton, {}, punkt);
+        QTest::mouseDClick(t.liste()->viewport(), Qt::LeftButton, {}, punkt);
         QCOMPARE(t.app.seams.messages->shown.size(), fragenVorher + 1);
         QVERIFY(t.app.seams.messages->shown.last().question);
         QVERIFY(editor->ungespeichert());
-        QCOMPARE(editor->editortext->text(), QStringLiteral("Ungespeicherte Gedanken"));
+        QCOMPARE(editortext(editor)->text(), QStringLiteral("Ungespeicherte Gedanken"));
 
         // "Ja" and the button: the other reading takes its place.
         t.app.seams.messages->answers.push_back(ui::Answer::Yes);
-        t.j->Com_oeffnen->click();
-        QCOMPARE(editor->editortext->text().trimmed(), QStringLiteral("Zweite Legung"));
+        t.teil<QPushButton>("Com_oeffnen")->click();
+        QCOMPARE(editortext(editor)->text().trimmed(), QStringLiteral("Zweite Legung"));
         QCOMPARE(abbild(t.app), vorher);
     }
 
@@ -398,10 +409,10 @@ private slots:
             lage.insert(n, {tisch->Pic[n]->leftTwips(), tisch->Pic[n]->topTwips()});
 
         t.waehlen(QStringLiteral("Ohne"));
-        QVERIFY(!t.j->Com_tisch->isEnabled());
+        QVERIFY(!t.teil<QPushButton>("Com_tisch")->isEnabled());
         t.waehlen(QStringLiteral("Kreuz"));
-        QVERIFY(t.j->Com_tisch->isEnabled());
-        t.j->Com_tisch->click();
+        QVERIFY(t.teil<QPushButton>("Com_tisch")->isEnabled());
+        t.teil<QPushButton>("Com_tisch")->click();
 
         QVERIFY(tisch->Option[2]->isChecked());
         QVERIFY(tisch->num[4]->isVisible() && !tisch->num[6]->isVisible());
@@ -427,7 +438,7 @@ private slots:
         // With the table closed, it opens afresh and takes the spread all the same.
         MDIForm1::rahmen(tisch)->close();
         QTRY_VERIFY(!t.main->hatKartenlegen());
-        t.j->Com_tisch->click();
+        t.teil<QPushButton>("Com_tisch")->click();
         QVERIFY(t.main->hatKartenlegen());
         tisch = t.main->fensterKartenlegen();
         QVERIFY(tisch->Option[2]->isChecked());
@@ -460,9 +471,14 @@ private slots:
         t.oeffnen();
         QCOMPARE(t.zeilen(), 10);
 
-        t.j->Com_statistik->click();
-        QVERIFY(t.j->Com_statistik->isChecked());
-        QCOMPARE(t.j->ansicht->currentWidget(), t.j->statistik);
+        auto* const knopf = t.teil<QPushButton>("Com_statistik");
+        auto* const ansicht = t.teil<QStackedWidget>("ansicht");
+        auto* const zeitraum = t.teil<QComboBox>("zeitraum");
+        auto* const tabelle = t.teil<QTableWidget>("statistikTabelle");
+        auto* const anteile = t.teil<QTableWidget>("anteile");
+        knopf->click();
+        QVERIFY(knopf->isChecked());
+        QCOMPARE(ansicht->currentWidget(), t.teil("statistik"));
 
         // Counted by hand: readings, turned cards, the ten most frequent (ties by number),
         // and the five groups (Großes Arkanum, Kelche, Scheiben, Schwerter, Stäbe).
@@ -487,9 +503,9 @@ private slots:
              {11, 4, 5, 4, 4}},
         };
         for (const Erwartung& e : erwartet) {
-            const int index = t.j->zeitraum->findText(QLatin1String(e.zeitraum));
+            const int index = zeitraum->findText(QLatin1String(e.zeitraum));
             QVERIFY2(index >= 0, e.zeitraum);
-            t.j->zeitraum->setCurrentIndex(index);
+            zeitraum->setCurrentIndex(index);
             const statistik::Ergebnis r = t.j->statistikErgebnis();
             QCOMPARE(r.legungen, e.legungen);
             QCOMPARE(r.gedreht, e.gedreht);
@@ -497,34 +513,34 @@ private slots:
             QList<QPair<QString, int>> balken;
             for (const auto& [karte, anzahl] : e.haeufigste)
                 balken << qMakePair(katalog::beschriftung(karte), anzahl);
-            QCOMPARE(t.j->balken->werte(), balken);
+            QCOMPARE(t.teil<Balkendiagramm>("balken")->werte(), balken);
 
             // The table: every turned card with its count, most frequent first.
             int summe = 0;
-            for (int z = 0; z < t.j->statistikTabelle->rowCount(); ++z)
-                summe += t.j->statistikTabelle->item(z, 1)->text().toInt();
+            for (int z = 0; z < tabelle->rowCount(); ++z)
+                summe += tabelle->item(z, 1)->text().toInt();
             QCOMPARE(summe, e.gedreht);
             for (int z = 0; z < e.haeufigste.size(); ++z) {
-                QCOMPARE(t.j->statistikTabelle->item(z, 0)->text(), katalog::beschriftung(e.haeufigste[z].first));
-                QCOMPARE(t.j->statistikTabelle->item(z, 1)->text().toInt(), e.haeufigste[z].second);
+                QCOMPARE(tabelle->item(z, 0)->text(), katalog::beschriftung(e.haeufigste[z].first));
+                QCOMPARE(tabelle->item(z, 1)->text().toInt(), e.haeufigste[z].second);
             }
 
-            QCOMPARE(t.j->anteile->rowCount(), 5);
+            QCOMPARE(anteile->rowCount(), 5);
             const QStringList gruppen = {QStringLiteral("Großes Arkanum"), QStringLiteral("Kelche"),
                                          QStringLiteral("Scheiben"), QStringLiteral("Schwerter"),
                                          QStringLiteral("Stäbe")};
             for (int g = 0; g < 5; ++g) {
-                QCOMPARE(t.j->anteile->item(g, 0)->text(), gruppen[g]);
-                QCOMPARE(t.j->anteile->item(g, 1)->text().toInt(), e.gruppen[g]);
+                QCOMPARE(anteile->item(g, 0)->text(), gruppen[g]);
+                QCOMPARE(anteile->item(g, 1)->text().toInt(), e.gruppen[g]);
                 const QString prozent =
                     QLocale(QLocale::German).toString(100.0 * e.gruppen[g] / e.gedreht, 'f', 1) + QStringLiteral(" %");
-                QCOMPARE(t.j->anteile->item(g, 2)->text(), prozent);
+                QCOMPARE(anteile->item(g, 2)->text(), prozent);
             }
         }
 
         // Back to the preview.
-        t.j->Com_statistik->click();
-        QCOMPARE(t.j->ansicht->currentWidget(), static_cast<QWidget*>(t.j->vorschau));
+        knopf->click();
+        QCOMPARE(ansicht->currentWidget(), t.teil("vorschau"));
     }
 
     void cacheUndOrdnerBleibenAktuell()
@@ -549,7 +565,7 @@ private slots:
         QTRY_COMPARE(t.themen(), QStringList{QStringLiteral("Alt")});
         QTRY_VERIFY(!t.j->liestNoch());
         QCOMPARE(ausgewaehlt(), QStringLiteral("Alt"));
-        QVERIFY(t.j->Com_oeffnen->isEnabled());
+        QVERIFY(t.teil<QPushButton>("Com_oeffnen")->isEnabled());
 
         // A reading seen before comes from the cache while its name, size and time stay:
         // the same length of other text, the old time put back, and the old word still finds it.
@@ -597,9 +613,14 @@ private slots:
         Journal t;
         t.schreiben(QStringLiteral("legung_Eins_03.02.2021 - 10:15.rtf"), legung(QStringLiteral("Eins")));
         t.oeffnen();
-        Form_legungen* j = t.j;
+        QWidget* const suche = t.teil("suche");
+        QWidget* const liste = t.liste();
+        QWidget* const vorschau = t.teil("vorschau");
+        QWidget* const oeffnen = t.teil("Com_oeffnen");
+        QWidget* const tisch = t.teil("Com_tisch");
+        QWidget* const statistikKnopf = t.teil("Com_statistik");
         // Every control the user works with is named and reachable by Tab, in reading order.
-        const QList<QWidget*> reihe = {j->suche, j->liste, j->vorschau, j->Com_oeffnen, j->Com_tisch, j->Com_statistik};
+        const QList<QWidget*> reihe = {suche, liste, vorschau, oeffnen, tisch, statistikKnopf};
         QStringList namen;
         for (QWidget* w : reihe) {
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
@@ -612,24 +633,24 @@ private slots:
         // Tab walks them in this order; a disabled button ("Auf den Tisch" for a reading
         // without a spread) keeps its place and is passed over.
         t.waehlen(QStringLiteral("Eins"));
-        QVERIFY(!j->Com_tisch->isEnabled());
+        QVERIFY(!tisch->isEnabled());
         QList<QWidget*> kette;
-        for (QWidget* w = j->suche; kette.size() < 200; w = w->nextInFocusChain()) {
+        for (QWidget* w = suche; kette.size() < 200; w = w->nextInFocusChain()) {
             if (reihe.contains(w) && !kette.contains(w))
                 kette << w;
-            if (w->nextInFocusChain() == j->suche)
+            if (w->nextInFocusChain() == suche)
                 break;
         }
         QCOMPARE(kette, reihe);
-        j->suche->setFocus();
-        QTRY_VERIFY(j->suche->hasFocus());
-        QList<QWidget*> erreicht = {j->suche};
-        for (int schritt = 0; schritt < 40 && QApplication::focusWidget() != j->Com_statistik; ++schritt) {
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QList<QWidget*> erreicht = {suche};
+        for (int schritt = 0; schritt < 40 && QApplication::focusWidget() != statistikKnopf; ++schritt) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             if (reihe.contains(QApplication::focusWidget()) && !erreicht.contains(QApplication::focusWidget()))
                 erreicht << QApplication::focusWidget();
         }
-        QCOMPARE(erreicht, (QList<QWidget*>{j->suche, j->liste, j->vorschau, j->Com_oeffnen, j->Com_statistik}));
+        QCOMPARE(erreicht, (QList<QWidget*>{suche, liste, vorschau, oeffnen, statistikKnopf}));
     }
 };
 

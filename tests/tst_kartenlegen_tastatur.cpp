@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
@@ -27,6 +28,9 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -467,8 +471,8 @@ private slots:
         QTest::mouseClick(tisch.t->Com_editor, Qt::LeftButton);
         Form_editor* editor = tisch.main->fensterEditor();
         QVERIFY(editor->isVisible());
-        QCOMPARE(name(editor->thema), QStringLiteral("Thema"));
-        QCOMPARE(name(editor->editortext), QStringLiteral("Legung"));
+        QCOMPARE(name(thema(editor)), QStringLiteral("Thema"));
+        QCOMPARE(name(editortext(editor)), QStringLiteral("Legung"));
         for (QWidget* fenster : {static_cast<QWidget*>(tisch.t), static_cast<QWidget*>(editor),
                                  static_cast<QWidget*>(tisch.main->fensterTarotkarte())}) {
             for (QWidget* w : fenster->findChildren<QWidget*>()) {

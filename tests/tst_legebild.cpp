@@ -4,6 +4,7 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
@@ -26,6 +27,10 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -84,7 +89,7 @@ struct Programm {
     {
         main->zeigeEditor();
         Form_editor* e = main->fensterEditor();
-        e->editortext->setFocus();
+        editortext(e)->setFocus();
         return e;
     }
 };
@@ -290,7 +295,7 @@ void TestLegebild::insertIsOneUndoableEditAtTheCaret()
     for (const Lage& l : {Lage{75, 1, true}, Lage{5, 2, false}, Lage{33, 3, true}})
         p.legen(l);
     Form_editor* e = p.editor();
-    RichTextBox* box = e->editortext;
+    RichTextBox* box = editortext(e);
     box->setText(QStringLiteral("Vorher XXX nachher"));
     box->setDocumentProperties({{QStringLiteral("Fremd"), QStringLiteral("bleibt")}});
     QVERIFY(!e->ungespeichert());
@@ -352,12 +357,12 @@ void TestLegebild::contextMenuOffersItFirst()
     std::unique_ptr<QMenu> menue(e->kontextmenue(QPoint(10, 10)));
     QVERIFY(menue->actions().size() > 2);
     QAction* erster = menue->actions().constFirst();
-    QCOMPARE(erster, e->legebildAktion);
+    QCOMPARE(erster, testsupport::steuerelement<QAction>(e, QStringLiteral("legebild")));
     QCOMPARE(erster->text(), QStringLiteral("Legebild einfügen"));
     QCOMPARE(erster->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     QVERIFY(menue->actions().at(1)->isSeparator());
     erster->trigger();
-    QCOMPARE(bildIn(*e->editortext->document()).anzahl, 1);
+    QCOMPARE(bildIn(*editortext(e)->document()).anzahl, 1);
 }
 
 void TestLegebild::neverWiderThanTheText()
@@ -365,13 +370,13 @@ void TestLegebild::neverWiderThanTheText()
     Programm p;
     p.muster(7); // the widest picture: 401 screen pixels
     Form_editor* e = p.editor();
-    e->editortext->resize(260, e->editortext->height());
-    QTRY_VERIFY(e->editortext->viewport()->width() < 260);
+    editortext(e)->resize(260, editortext(e)->height());
+    QTRY_VERIFY(editortext(e)->viewport()->width() < 260);
 
-    e->legebildEinfuegen();
+    testsupport::steuerelement<QAction>(e, QStringLiteral("legebild"))->trigger();
 
-    const Bild b = bildIn(*e->editortext->document());
-    QVERIFY2(b.format.width() <= e->editortext->viewport()->width() - 2 * e->editortext->document()->documentMargin(),
+    const Bild b = bildIn(*editortext(e)->document());
+    QVERIFY2(b.format.width() <= editortext(e)->viewport()->width() - 2 * editortext(e)->document()->documentMargin(),
              qPrintable(QString::number(b.format.width())));
     QVERIFY(b.format.width() > 150);
     QCOMPARE(qRound(b.format.height() * b.pixel.width()), qRound(b.format.width() * b.pixel.height()));
@@ -384,14 +389,14 @@ void TestLegebild::withoutTableTheEditorSaysSo()
     MDIForm1::rahmen(p.tisch)->close();
     QTRY_VERIFY(!p.main->hatKartenlegen());
     Form_editor* e = p.editor();
-    const QString vorher = e->editortext->text();
+    const QString vorher = editortext(e)->text();
 
-    QTest::keyClick(e->editortext, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(editortext(e), Qt::Key_L, Qt::ControlModifier);
 
     QCOMPARE(p.app.seams.messages->shown.size(), 1);
     QVERIFY2(p.app.seams.messages->shown.constFirst().text.contains(QStringLiteral("Kartentisch")),
              qPrintable(p.app.seams.messages->shown.constFirst().text));
-    QCOMPARE(e->editortext->text(), vorher);
+    QCOMPARE(editortext(e)->text(), vorher);
     QVERIFY(!e->ungespeichert());
     QVERIFY(!p.main->hatKartenlegen()); // asking for the spread opens no table
 }
@@ -406,10 +411,10 @@ void TestLegebild::savedReadingKeepsPictureAndProperties()
     for (int position = 1; position <= 9; ++position)
         p.legen({56 + position * 2, position, true});
     Form_editor* e = p.editor();
-    e->thema->setText(QStringLiteral("Pyramide"));
-    QTest::keyClick(e->editortext, Qt::Key_L, Qt::ControlModifier);
-    const Bild eingefuegt = bildIn(*e->editortext->document());
-    e->Com_speichern->click();
+    thema(e)->setText(QStringLiteral("Pyramide"));
+    QTest::keyClick(editortext(e), Qt::Key_L, Qt::ControlModifier);
+    const Bild eingefuegt = bildIn(*editortext(e)->document());
+    editorknopf(e, "Com_speichern")->click();
     const QString datei = p.app.path(QStringLiteral("legungen/legung_Pyramide_09.01.2020 - 14:05.rtf"));
     QVERIFY(QFileInfo::exists(datei));
     const qint64 groesse = QFileInfo(datei).size();
@@ -420,16 +425,16 @@ void TestLegebild::savedReadingKeepsPictureAndProperties()
     QTRY_VERIFY(!p.main->hatEditor());
     Form_editor* neu = p.editor();
     p.app.seams.files->answers.push_back(datei);
-    neu->Com_laden->click();
+    editorknopf(neu, "Com_laden")->click();
 
-    const Bild geladen = bildIn(*neu->editortext->document());
+    const Bild geladen = bildIn(*editortext(neu)->document());
     QCOMPARE(geladen.anzahl, 1);
     QCOMPARE(geladen.pixel, eingefuegt.pixel);
     QCOMPARE(qRound(geladen.format.width()), qRound(eingefuegt.format.width()));
     QCOMPARE(qRound(geladen.format.height()), qRound(eingefuegt.format.height()));
-    QVERIFY(neu->editortext->text().contains(QStringLiteral("\r\n1. ") + katalog::beschriftung(58)));
-    QCOMPARE(eigenschaft(*neu->editortext, legebild::eigenschaftMuster), QStringLiteral("7"));
-    const auto belegungen = legebild::positionenLesen(eigenschaft(*neu->editortext, legebild::eigenschaftPositionen));
+    QVERIFY(editortext(neu)->text().contains(QStringLiteral("\r\n1. ") + katalog::beschriftung(58)));
+    QCOMPARE(eigenschaft(*editortext(neu), legebild::eigenschaftMuster), QStringLiteral("7"));
+    const auto belegungen = legebild::positionenLesen(eigenschaft(*editortext(neu), legebild::eigenschaftPositionen));
     QVERIFY(belegungen && belegungen->size() == 9);
     QCOMPARE(belegungen->at(8), (legebild::Belegung{9, 74, true}));
 }
@@ -442,9 +447,9 @@ void TestLegebild::libreOfficeShowsPictureListAndProperties()
     for (const Lage& l : {Lage{75, 1, true}, Lage{5, 2, false}, Lage{33, 3, true}})
         p.legen(l);
     Form_editor* e = p.editor();
-    e->thema->setText(QStringLiteral("Austausch"));
-    QTest::keyClick(e->editortext, Qt::Key_L, Qt::ControlModifier);
-    e->Com_speichern->click();
+    thema(e)->setText(QStringLiteral("Austausch"));
+    QTest::keyClick(editortext(e), Qt::Key_L, Qt::ControlModifier);
+    editorknopf(e, "Com_speichern")->click();
 
     // The flat form of an ODF text: meta data, text and pictures in one XML file.
     QTemporaryDir aus;

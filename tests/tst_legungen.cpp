@@ -5,6 +5,7 @@
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
 #include "rtf/RtfReader.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/AppError.h"
@@ -33,6 +34,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
+
 namespace {
 
 QByteArray fixture(const char* name) { return readFixture(QStringLiteral("editor/") + QLatin1String(name)); }
@@ -58,9 +63,9 @@ QStringList legungen(const TestApp& app)
 // a centred paragraph and characters beyond ASCII.
 void formatierteLegungSchreiben(MDIForm1& main, Form_editor* e)
 {
-    e->editortext->setText(QStringLiteral("Der Turm – plötzlich\r\nGroß und klein: 5 €\r\nMitte\r\nEnde"));
-    Module1::editortext_formatieren(*main.fensterEditor()->editortext);
-    QTextCursor c(e->editortext->document());
+    editortext(e)->setText(QStringLiteral("Der Turm – plötzlich\r\nGroß und klein: 5 €\r\nMitte\r\nEnde"));
+    Module1::editortext_formatieren(*editortext(main.fensterEditor()));
+    QTextCursor c(editortext(e)->document());
     auto markieren = [&](int from, int to, auto&& setzen) {
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
@@ -115,7 +120,7 @@ int speichernImKindprozess(Form_editor* e, ScriptedMessages* messages, const std
     if (kind == 0) {
         erschweren();
         messages->shown.clear();
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
         const bool fehler = messages->shown.size() == 1 && messages->shown.first().text == QLatin1String("Fehler")
                             && messages->shown.first().title == QLatin1String("velmora")
                             && messages->shown.first().icon == ui::MessageBoxes::Icon::None;
@@ -185,9 +190,9 @@ private slots:
         MDIForm1& main = app.start();
         app.seams.clock->time = QDateTime(QDate(2020, 1, 9), QTime(14, 5, 42));
         Form_editor* e = oeffnen(main);
-        e->thema->setText(theme);
+        thema(e)->setText(theme);
 
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
 
         const QString name = QStringLiteral("legung_") + sanitised + QStringLiteral("_09.01.2020 - 14:05.rtf");
         QCOMPARE(legungen(app), QStringList{name});
@@ -197,7 +202,7 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("Velmora 2.0 · www.velmora.example"));
         QCOMPARE(m.text, QStringLiteral("Die Tarotlegung '") + sanitised
                              + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
-        QCOMPARE(e->thema->text(), theme);
+        QCOMPARE(thema(e)->text(), theme);
         // Nothing strayed out of the folder.
         QCOMPARE(QDir(app.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{"karten", "kartens", "legungen", "texte"}));
@@ -209,8 +214,8 @@ private slots:
         MDIForm1& main = app.start();
         app.seams.clock->time = QDateTime(QDate(2021, 2, 3), QTime(9, 7));
         Form_editor* e = oeffnen(main);
-        e->thema->setText(QStringLiteral("x"));
-        e->Com_speichern->click();
+        thema(e)->setText(QStringLiteral("x"));
+        editorknopf(e, "Com_speichern")->click();
         QCOMPARE(legungen(app), QStringList{"legung_x_03.02.2021 - 09:07.rtf"});
     }
 
@@ -220,10 +225,10 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         formatierteLegungSchreiben(main, e);
-        e->thema->setText(QStringLiteral("Inhalt"));
-        const QByteArray rtf = e->editortext->textRTF();
+        thema(e)->setText(QStringLiteral("Inhalt"));
+        const QByteArray rtf = editortext(e)->textRTF();
 
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
 
         const QByteArray datei = lesen(app.path(QStringLiteral("legungen/legung_Inhalt_09.01.2020 - 14:05.rtf")));
         QCOMPARE(datei, rtf + "\r\n");
@@ -240,20 +245,20 @@ private slots:
         Form_editor* e = oeffnen(main);
         formatierteLegungSchreiben(main, e);
         // What a loaded reading shows: the editor's look, the user's emphasis.
-        Module1::editortext_formatieren(*main.fensterEditor()->editortext);
-        const QStringList vorher = beschreibung(e->editortext->document());
-        e->thema->setText(QStringLiteral("Rund"));
-        e->Com_speichern->click();
+        Module1::editortext_formatieren(*editortext(main.fensterEditor()));
+        const QStringList vorher = beschreibung(editortext(e)->document());
+        thema(e)->setText(QStringLiteral("Rund"));
+        editorknopf(e, "Com_speichern")->click();
 
         app.seams.messages->answers.push_back(ui::Answer::Yes);
-        e->Command3->click();
+        editorknopf(e, "Command3")->click();
         QTRY_VERIFY(!main.hatEditor());
         Form_editor* neu = oeffnen(main);
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_Rund_09.01.2020 - 14:05.rtf")));
-        neu->Com_laden->click();
+        editorknopf(neu, "Com_laden")->click();
 
-        QCOMPARE(beschreibung(neu->editortext->document()), vorher);
-        QCOMPARE(neu->editortext->text(),
+        QCOMPARE(beschreibung(editortext(neu)->document()), vorher);
+        QCOMPARE(editortext(neu)->text(),
                  QStringLiteral("Der Turm – plötzlich\r\nGroß und klein: 5 €\r\nMitte\r\nEnde"));
         QCOMPARE(app.seams.messages->shown.size(), 2); // the save's information, the question
     }
@@ -268,8 +273,8 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         formatierteLegungSchreiben(main, e);
-        e->thema->setText(QStringLiteral("Austausch"));
-        e->Com_speichern->click();
+        thema(e)->setText(QStringLiteral("Austausch"));
+        editorknopf(e, "Com_speichern")->click();
 
         QTemporaryDir profil;
         QProcess lo;
@@ -296,13 +301,13 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         formatierteLegungSchreiben(main, e);
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
         app.seams.files->answers.push_back(
             app.path(QStringLiteral("legungen/legung_Bitte Thema eingeben_09.01.2020 - 14:05.rtf")));
 
-        e->Com_laden->click();
+        editorknopf(e, "Com_laden")->click();
 
-        QTextCursor c(e->editortext->document());
+        QTextCursor c(editortext(e)->document());
         for (int p : {1, 12, 22, 27, 43}) {
             c.setPosition(p);
             QCOMPARE(c.charFormat().fontPointSize(), 12.0);
@@ -310,8 +315,8 @@ private slots:
         }
         c.setPosition(1);
         QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
-        QCOMPARE(e->editortext->selLength(), 0);
-        QCOMPARE(e->editortext->selStart(), 0);
+        QCOMPARE(editortext(e)->selLength(), 0);
+        QCOMPARE(editortext(e)->selStart(), 0);
     }
 
     void savingTwiceInOneMinuteReplacesTheFile()
@@ -319,16 +324,16 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->thema->setText(QStringLiteral("Zweimal"));
+        thema(e)->setText(QStringLiteral("Zweimal"));
         app.seams.clock->time = QDateTime(QDate(2020, 1, 9), QTime(14, 5, 1));
-        e->Com_speichern->click();
-        e->editortext->setText(QStringLiteral("zweite Fassung"));
+        editorknopf(e, "Com_speichern")->click();
+        editortext(e)->setText(QStringLiteral("zweite Fassung"));
         app.seams.clock->time = QDateTime(QDate(2020, 1, 9), QTime(14, 5, 59));
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
 
         QCOMPARE(legungen(app), QStringList{"legung_Zweimal_09.01.2020 - 14:05.rtf"});
         QCOMPARE(lesen(app.path(QStringLiteral("legungen/legung_Zweimal_09.01.2020 - 14:05.rtf"))),
-                 e->editortext->textRTF() + "\r\n");
+                 editortext(e)->textRTF() + "\r\n");
         QCOMPARE(app.seams.messages->shown.size(), 2);
         for (const ShownMessage& m : app.seams.messages->shown)
             QCOMPARE(m.icon, ui::MessageBoxes::Icon::Information);
@@ -351,10 +356,10 @@ private slots:
         Form_editor* e = oeffnen(main);
         if (removeFolder)
             QVERIFY(QDir(app.path(QStringLiteral("legungen"))).removeRecursively());
-        e->editortext->setText(QStringLiteral("bleibt"));
-        e->thema->setText(theme);
+        editortext(e)->setText(QStringLiteral("bleibt"));
+        thema(e)->setText(theme);
 
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
 
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const ShownMessage& m = app.seams.messages->shown.first();
@@ -365,8 +370,8 @@ private slots:
         QCOMPARE(QFileInfo::exists(app.path(QStringLiteral("legungen"))), !removeFolder);
         if (!removeFolder)
             QCOMPARE(legungen(app), QStringList());
-        QCOMPARE(e->editortext->text(), QStringLiteral("bleibt"));
-        QCOMPARE(e->thema->text(), theme);
+        QCOMPARE(editortext(e)->text(), QStringLiteral("bleibt"));
+        QCOMPARE(thema(e)->text(), theme);
     }
 
     // A save that cannot finish must leave an earlier reading of the same name
@@ -384,15 +389,15 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->thema->setText(QStringLiteral("Wichtig"));
-        e->editortext->setText(QStringLiteral("die erste, gute Fassung"));
-        e->Com_speichern->click();
+        thema(e)->setText(QStringLiteral("Wichtig"));
+        editortext(e)->setText(QStringLiteral("die erste, gute Fassung"));
+        editorknopf(e, "Com_speichern")->click();
         const QString pfad = app.path(QStringLiteral("legungen/legung_Wichtig_09.01.2020 - 14:05.rtf"));
         const QByteArray gut = lesen(pfad);
         QVERIFY(!gut.isEmpty());
 
         // Far more than the size limit below, and than any buffer in between.
-        e->editortext->setText(QString(QStringLiteral("Eine sehr lange zweite Fassung. ")).repeated(20000));
+        editortext(e)->setText(QString(QStringLiteral("Eine sehr lange zweite Fassung. ")).repeated(20000));
         int ergebnis = 0;
         if (handicap == QLatin1String("readonly")) {
             QFile::setPermissions(app.folder(), QFile::permissions(app.folder()) | QFile::ExeOther | QFile::ReadOther);
@@ -475,16 +480,16 @@ private slots:
         const auto aushaengen = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {legungenOrdner}); });
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QStringLiteral("Auf dem Stick"));
-        e->thema->setText(QStringLiteral("Stick"));
-        e->Com_speichern->click();
+        editortext(e)->setText(QStringLiteral("Auf dem Stick"));
+        thema(e)->setText(QStringLiteral("Stick"));
+        editorknopf(e, "Com_speichern")->click();
         QCOMPARE(app.seams.messages->shown.last().icon, ui::MessageBoxes::Icon::Information);
         const QString datei = QStringLiteral("legung_Stick_09.01.2020 - 14.05.rtf");
         QCOMPARE(QDir(legungenOrdner).entryList(QDir::Files), QStringList{datei});
         app.seams.files->answers.push_back(legungenOrdner + QLatin1Char('/') + datei);
-        e->editortext->setText(QStringLiteral("anders"));
-        e->Com_laden->click();
-        QCOMPARE(e->editortext->text(), QStringLiteral("Auf dem Stick"));
+        editortext(e)->setText(QStringLiteral("anders"));
+        editorknopf(e, "Com_laden")->click();
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Auf dem Stick"));
     }
 
     // Cancelling the dialog keeps the text and the save button as they were: the text
@@ -494,21 +499,21 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
-        e->editortext->setText(QStringLiteral("vorher"));
+        editortext(e)->setText(QStringLiteral("vorher"));
         QDir::setCurrent(QDir::tempPath());
 
-        e->Com_laden->click(); // cancelled
+        editorknopf(e, "Com_laden")->click(); // cancelled
 
         QCOMPARE(app.seams.files->initialFolders, QStringList{app.folder() + "/legungen/"});
         QCOMPARE(app.seams.files->patterns, QStringList{"*legung*.rtf"});
         QCOMPARE(QDir::currentPath(), QDir(app.folder()).canonicalPath());
         QVERIFY(app.seams.messages->shown.isEmpty());
-        QCOMPARE(e->editortext->text(), QStringLiteral("vorher"));
-        QVERIFY(e->Com_speichern->isEnabled());
-        e->thema->setText(QStringLiteral("Nach Abbruch"));
-        e->Com_speichern->click();
+        QCOMPARE(editortext(e)->text(), QStringLiteral("vorher"));
+        QVERIFY(editorknopf(e, "Com_speichern")->isEnabled());
+        thema(e)->setText(QStringLiteral("Nach Abbruch"));
+        editorknopf(e, "Com_speichern")->click();
         QCOMPARE(lesen(app.path(QStringLiteral("legungen/legung_Nach Abbruch_09.01.2020 - 14:05.rtf"))),
-                 e->editortext->textRTF() + "\r\n");
+                 editortext(e)->textRTF() + "\r\n");
     }
 
     void loadFailureKeepsTheEditor_data()
@@ -555,14 +560,14 @@ private slots:
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
         formatierteLegungSchreiben(main, e);
-        const QStringList vorher = beschreibung(e->editortext->document());
+        const QStringList vorher = beschreibung(editortext(e)->document());
         app.seams.files->answers.push_back(app.path(chosen));
         app.seams.messages->answers = {ui::Answer::Yes}; // the formatting was the user's: discard it
 
         if (offen)
             QVERIFY(!e->legungOeffnen(app.path(chosen)));
         else
-            e->Com_laden->click();
+            editorknopf(e, "Com_laden")->click();
 
         QCOMPARE(app.seams.messages->shown.size(), 2);
         QVERIFY(app.seams.messages->shown.first().question);
@@ -570,9 +575,9 @@ private slots:
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
         QCOMPARE(m.title, QStringLiteral("Fehler!"));
         QVERIFY2(m.text.startsWith(description), qPrintable(m.text));
-        QCOMPARE(beschreibung(e->editortext->document()), vorher);
-        QVERIFY(e->Com_speichern->isEnabled()); // the text stays the user's and can be saved
-        QVERIFY(e->ungespeichert());            // still the user's unsaved reading
+        QCOMPARE(beschreibung(editortext(e)->document()), vorher);
+        QVERIFY(editorknopf(e, "Com_speichern")->isEnabled()); // the text stays the user's and can be saved
+        QVERIFY(e->ungespeichert());                           // still the user's unsaved reading
     }
 
     // A reading from LibreOffice with a table, lists and footnotes comes in whole, every
@@ -586,20 +591,20 @@ private slots:
         Form_editor* e = oeffnen(main);
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_lo.rtf")));
 
-        e->Com_laden->click();
+        editorknopf(e, "Com_laden")->click();
 
         QVERIFY(app.seams.messages->shown.isEmpty());
-        QCOMPARE(e->editortext->text(),
+        QCOMPARE(editortext(e)->text(),
                  QStringLiteral("Vor der Tabelle\r\nEins\tZwei\tDrei\r\nBreit\tHoch\r\nLinks Innen1\tInnen2\tMitte\r\n"
                                 "Nach der Tabelle\r\n•\tErster Punkt\r\n•\tZweiter Punkt\r\n 1.\tEins\r\n 2.\tZwei"));
-        QTextDocument* doc = e->editortext->document();
+        QTextDocument* doc = editortext(e)->document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 QCOMPARE(it.fragment().charFormat().fontPointSize(), 12.0);
                 QCOMPARE(it.fragment().charFormat().foreground().color(), QColor(60, 60, 60));
             }
         QTextDocument again;
-        QVERIFY(rtf::read(e->editortext->textRTF(), again).ok);
+        QVERIFY(rtf::read(editortext(e)->textRTF(), again).ok);
         QCOMPARE(again.rootFrame()->childFrames().size(), 1);
     }
 
@@ -613,11 +618,11 @@ private slots:
         Form_editor* e = oeffnen(main);
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_bom.rtf")));
 
-        e->Com_laden->click();
+        editorknopf(e, "Com_laden")->click();
 
         QVERIFY(app.seams.messages->shown.isEmpty());
-        QCOMPARE(e->editortext->text(), QStringLiteral("Der Stern leuchtet"));
-        QTextCursor c(e->editortext->document());
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Der Stern leuchtet"));
+        QTextCursor c(editortext(e)->document());
         c.setPosition(1);
         QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
     }
@@ -643,27 +648,27 @@ private slots:
             QVERIFY(e->legungOeffnen(datei));
         } else {
             app.seams.files->answers.push_back(datei);
-            e->Com_laden->click();
+            editorknopf(e, "Com_laden")->click();
         }
-        QCOMPARE(e->editortext->text(), QStringLiteral("Alt"));
-        QVERIFY(!e->Com_speichern->isEnabled());
-        e->Com_laden->click(); // cancelled
-        QVERIFY(!e->Com_speichern->isEnabled());
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Alt"));
+        QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
+        editorknopf(e, "Com_laden")->click(); // cancelled
+        QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
 
         Form_kartenlegen* tisch = main.fensterKartenlegen();
         tisch->Option[3]->click();
         tisch->Com_editor->click();
         QCOMPARE(main.fensterEditor(), e);
-        QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
-        QVERIFY(!e->Com_speichern->isEnabled());
+        QVERIFY(editortext(e)->text().contains(QStringLiteral("_____________________________")));
+        QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
 
         main.editor->trigger();
-        QVERIFY(!e->Com_speichern->isEnabled());
+        QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
 
         QPointer<Form_editor> alt = e;
         MDIForm1::rahmen(e)->close();
         QTRY_VERIFY(alt.isNull());
-        QVERIFY(oeffnen(main)->Com_speichern->isEnabled());
+        QVERIFY(editorknopf(oeffnen(main), "Com_speichern")->isEnabled());
     }
 };
 

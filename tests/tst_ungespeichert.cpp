@@ -2,6 +2,7 @@
 // the four steps that would replace or close it ask first, and only "Ja" goes on.
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
@@ -22,6 +23,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -44,7 +49,7 @@ QMap<QString, QByteArray> legungen(const TestApp& app)
     return inhalt;
 }
 
-void tippen(Form_editor* e, const QString& text) { amEndeTippen(e->editortext, text); }
+void tippen(Form_editor* e, const QString& text) { amEndeTippen(editortext(e), text); }
 
 // Everything "Nein" must leave as it was.
 struct Zustand {
@@ -59,8 +64,12 @@ struct Zustand {
 
 Zustand zustand(const TestApp& app, Form_editor* e)
 {
-    return {e->editortext->text(),      e->editortext->textRTF(),      e->editortext->selStart(),
-            e->editortext->selLength(), e->Com_speichern->isEnabled(), legungen(app)};
+    return {editortext(e)->text(),
+            editortext(e)->textRTF(),
+            editortext(e)->selStart(),
+            editortext(e)->selLength(),
+            editorknopf(e, "Com_speichern")->isEnabled(),
+            legungen(app)};
 }
 
 } // namespace
@@ -99,15 +108,15 @@ private slots:
         main.editor->trigger();
         Form_editor* e = main.fensterEditor();
         // A reading saved earlier, which loading reads and nothing may touch.
-        e->editortext->setText(QStringLiteral("Eine frühere Legung"));
-        e->thema->setText(QStringLiteral("Alt"));
-        e->Com_speichern->click();
+        editortext(e)->setText(QStringLiteral("Eine frühere Legung"));
+        thema(e)->setText(QStringLiteral("Alt"));
+        editorknopf(e, "Com_speichern")->click();
         QVERIFY(QFile::exists(app.path(kGespeichert)));
         main.editor->trigger();
         if (fall != Fall::OhneAenderung) {
             tippen(e, QStringLiteral(" und meine Deutung"));
-            e->editortext->setSelStart(4);
-            e->editortext->setSelLength(6);
+            editortext(e)->setSelStart(4);
+            editortext(e)->setSelLength(6);
         }
         QCOMPARE(e->ungespeichert(), fall != Fall::OhneAenderung);
         QMdiSubWindow* vorne = main.arbeitsbereich()->activeSubWindow();
@@ -119,7 +128,7 @@ private slots:
 
         switch (schritt) {
         case Schritt::Uebergabe: tisch->Com_editor->click(); break;
-        case Schritt::Laden: e->Com_laden->click(); break;
+        case Schritt::Laden: editorknopf(e, "Com_laden")->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
         default: QFAIL("a step with its own question");
@@ -150,12 +159,12 @@ private slots:
         // Otherwise the step has run as it always did.
         switch (schritt) {
         case Schritt::Uebergabe:
-            QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
+            QVERIFY(editortext(e)->text().contains(QStringLiteral("_____________________________")));
             QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(e));
             break;
         case Schritt::Laden:
-            QCOMPARE(e->editortext->text(), QStringLiteral("Eine frühere Legung"));
-            QVERIFY(!e->Com_speichern->isEnabled());
+            QCOMPARE(editortext(e)->text(), QStringLiteral("Eine frühere Legung"));
+            QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
             break;
         case Schritt::EditorSchliessen: QTRY_VERIFY(!editor); break;
         case Schritt::HauptfensterSchliessen: QVERIFY(!main.isVisible()); break;
@@ -192,14 +201,14 @@ private slots:
         Form_editor* e = main.fensterEditor();
         if (geaendert)
             tippen(e, QStringLiteral(" Deutung"));
-        const QString text = e->editortext->text();
+        const QString text = editortext(e)->text();
         QPointer<Form_editor> editor = e;
         app.seams.messages->answers = {ja ? ui::Answer::Yes : ui::Answer::No};
 
         if (programm)
             main.beenden->trigger();
         else
-            e->Command3->click();
+            editorknopf(e, "Command3")->click();
 
         QCOMPARE(app.seams.messages->shown.size(), 1); // never a second question
         const ShownMessage& frage = app.seams.messages->shown.first();
@@ -217,7 +226,7 @@ private slots:
             QTest::qWait(50);
             QVERIFY(editor);
             QVERIFY(main.isVisible());
-            QCOMPARE(e->editortext->text(), text);
+            QCOMPARE(editortext(e)->text(), text);
         }
     }
 
@@ -255,17 +264,17 @@ private slots:
         Form_editor* e = main.fensterEditor();
         if (geaendert)
             tippen(e, QStringLiteral(" meine Deutung"));
-        const QString text = e->editortext->text();
+        const QString text = editortext(e)->text();
         QPointer<Form_editor> editor = e;
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_x.rtf")));
         app.seams.messages->answers.clear(); // every question answered by Enter
 
         switch (schritt) {
         case Schritt::Uebergabe: tisch->Com_editor->click(); break;
-        case Schritt::Laden: e->Com_laden->click(); break;
+        case Schritt::Laden: editorknopf(e, "Com_laden")->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
-        case Schritt::Beenden: e->Command3->click(); break;
+        case Schritt::Beenden: editorknopf(e, "Command3")->click(); break;
         case Schritt::ProgrammBeenden: main.beenden->trigger(); break;
         }
 
@@ -279,16 +288,16 @@ private slots:
             QTest::qWait(50); // a close would take effect on the next pass of the event loop
             QVERIFY(editor);
             QVERIFY(main.isVisible());
-            QCOMPARE(e->editortext->text(), text);
+            QCOMPARE(editortext(e)->text(), text);
             QVERIFY(e->ungespeichert());
             return;
         }
         QCOMPARE(standards, eigeneFrage ? QList<ui::Answer>{ui::Answer::Yes} : QList<ui::Answer>{});
         switch (schritt) {
         case Schritt::Uebergabe:
-            QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
+            QVERIFY(editortext(e)->text().contains(QStringLiteral("_____________________________")));
             break;
-        case Schritt::Laden: QCOMPARE(e->editortext->text(), QStringLiteral("Geladen")); break;
+        case Schritt::Laden: QCOMPARE(editortext(e)->text(), QStringLiteral("Geladen")); break;
         case Schritt::EditorSchliessen:
         case Schritt::Beenden: QTRY_VERIFY(!editor); break;
         case Schritt::HauptfensterSchliessen:
@@ -339,20 +348,20 @@ private slots:
         Form_editor* e = main.fensterEditor();
         QVERIFY(!e->ungespeichert()); // as opened
 
-        e->Com_datum->click(); // the insert buttons are the user's doing
+        editorknopf(e, "Com_datum")->click(); // the insert buttons are the user's doing
         QVERIFY(e->ungespeichert());
-        e->thema->setText(QStringLiteral("Neu"));
-        e->Com_speichern->click();
+        thema(e)->setText(QStringLiteral("Neu"));
+        editorknopf(e, "Com_speichern")->click();
         QVERIFY(!e->ungespeichert()); // saved
 
         tippen(e, QStringLiteral("x"));
         QVERIFY(e->ungespeichert());
         QDir(app.path(QStringLiteral("legungen"))).removeRecursively(); // the next save fails
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
         QCOMPARE(app.seams.messages->shown.last().text, QStringLiteral("Fehler"));
         QVERIFY(e->ungespeichert());
         QDir().mkpath(app.path(QStringLiteral("legungen")));
-        e->Com_speichern->click();
+        editorknopf(e, "Com_speichern")->click();
         QVERIFY(!e->ungespeichert());
 
         tippen(e, QStringLiteral("y"));
@@ -361,22 +370,22 @@ private slots:
         tisch->Com_editor->click();
         QVERIFY(!e->ungespeichert()); // a fresh template
 
-        e->thema->setText(QStringLiteral("Neu"));
-        e->Com_speichern->click(); // writes legung_Neu_… once more
+        thema(e)->setText(QStringLiteral("Neu"));
+        editorknopf(e, "Com_speichern")->click(); // writes legung_Neu_… once more
         tippen(e, QStringLiteral("z"));
         app.seams.messages->answers = {ui::Answer::Yes};
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_Neu_09.01.2020 - 14:05.rtf")));
-        e->Com_laden->click();
-        QVERIFY(e->editortext->text().contains(QStringLiteral("_____")));
+        editorknopf(e, "Com_laden")->click();
+        QVERIFY(editortext(e)->text().contains(QStringLiteral("_____")));
         QVERIFY(!e->ungespeichert()); // a loaded reading
 
         // Cancelling the dialog after "Ja" keeps the text and its state.
         tippen(e, QStringLiteral("w"));
         app.seams.messages->answers = {ui::Answer::Yes};
         app.seams.files->answers.push_back(std::nullopt);
-        const QString text = e->editortext->text();
-        e->Com_laden->click();
-        QCOMPARE(e->editortext->text(), text);
+        const QString text = editortext(e)->text();
+        editorknopf(e, "Com_laden")->click();
+        QCOMPARE(editortext(e)->text(), text);
         QVERIFY(e->ungespeichert());
     }
 
@@ -389,32 +398,32 @@ private slots:
         tisch->Option[1]->click();
         tisch->Com_editor->click();
         Form_editor* e = main.fensterEditor();
-        QVERIFY(!e->editortext->document()->isUndoAvailable());
-        const QByteArray rtf = e->editortext->textRTF();
-        e->editortext->setFocus();
-        QTest::keyClick(e->editortext, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(e->editortext->textRTF(), rtf);
+        QVERIFY(!editortext(e)->document()->isUndoAvailable());
+        const QByteArray rtf = editortext(e)->textRTF();
+        editortext(e)->setFocus();
+        QTest::keyClick(editortext(e), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editortext(e)->textRTF(), rtf);
 
         // Typing and undoing it again is back to the template and its look.
         tippen(e, QStringLiteral("a"));
         QVERIFY(e->ungespeichert());
-        QTest::keyClick(e->editortext, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(e->editortext->textRTF(), rtf);
-        QVERIFY(!e->editortext->document()->isUndoAvailable());
+        QTest::keyClick(editortext(e), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editortext(e)->textRTF(), rtf);
+        QVERIFY(!editortext(e)->document()->isUndoAvailable());
 
         // The same for the editor as opened and for a loaded reading.
         app.seams.messages->answers = {ui::Answer::Yes};
         app.seams.messages->shown.clear();
-        e->Command3->click();
+        editorknopf(e, "Command3")->click();
         QTRY_VERIFY(!main.hatEditor());
         main.editor->trigger();
-        QVERIFY(!main.fensterEditor()->editortext->document()->isUndoAvailable());
+        QVERIFY(!editortext(main.fensterEditor())->document()->isUndoAvailable());
         e = main.fensterEditor();
-        e->thema->setText(QStringLiteral("U"));
-        e->Com_speichern->click();
+        thema(e)->setText(QStringLiteral("U"));
+        editorknopf(e, "Com_speichern")->click();
         app.seams.files->answers.push_back(app.path(QStringLiteral("legungen/legung_U_09.01.2020 - 14:05.rtf")));
-        e->Com_laden->click();
-        QVERIFY(!e->editortext->document()->isUndoAvailable());
+        editorknopf(e, "Com_laden")->click();
+        QVERIFY(!editortext(e)->document()->isUndoAvailable());
     }
 };
 

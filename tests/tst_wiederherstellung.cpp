@@ -4,6 +4,7 @@
 #include "app/Wiederherstellung.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
+#include "support/Editor.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
@@ -22,6 +23,10 @@
 #include <QTextCursor>
 
 #include <sys/stat.h>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -46,7 +51,7 @@ QStringList dateien(const QString& ordner) { return QDir(ordner).entryList(QDir:
 // A program that ran on another boot: surely no longer running.
 const schnappschuss::Besitzer kToter{QStringLiteral("00000000-0000-0000-0000-000000000000"), 4242, 17};
 
-void tippen(Form_editor* e, const QString& text) { amEndeTippen(e->editortext, text); }
+void tippen(Form_editor* e, const QString& text) { amEndeTippen(editortext(e), text); }
 
 struct Frage {
     QString titel, text, ja, nein;
@@ -312,16 +317,16 @@ private slots:
         QVERIFY(datei.startsWith(sicherungsordner(app)));
         auto gesichert = [&] {
             const auto inhalt = schnappschuss::auspacken(lesen(datei));
-            return inhalt && inhalt->rtf == e->editortext->textRTF() && inhalt->thema == e->thema->text();
+            return inhalt && inhalt->rtf == editortext(e)->textRTF() && inhalt->thema == thema(e)->text();
         };
 
         tippen(e, QStringLiteral(" eins"));
         QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);
         QCOMPARE(QFile(datei).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
-        e->thema->setText(QStringLiteral("Neues Thema")); // the theme counts too
+        thema(e)->setText(QStringLiteral("Neues Thema")); // the theme counts too
         QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);
 
-        e->Com_speichern->click(); // saved: gone
+        editorknopf(e, "Com_speichern")->click(); // saved: gone
         e->schnappschuss().warten();
         QVERIFY(!QFile::exists(datei));
 
@@ -336,7 +341,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);
         app.seams.messages->answers = {ui::Answer::Yes}; // BEENDEN, "Ja"
         QPointer<Form_editor> editor = e;
-        e->Command3->click();
+        editorknopf(e, "Command3")->click();
         QTRY_VERIFY(!editor);
         QVERIFY(!QFile::exists(datei));
         // Nothing but the saved reading ever went into the application folder.
@@ -362,7 +367,7 @@ private slots:
         const ShownMessage& m = app.seams.messages->shown.first();
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QVERIFY2(m.text.contains(e->schnappschuss().datei()), qPrintable(m.text));
-        QVERIFY(e->editortext->text().endsWith(QStringLiteral(" Deutungxxx"))); // typing went on
+        QVERIFY(editortext(e)->text().endsWith(QStringLiteral(" Deutungxxx"))); // typing went on
         QVERIFY(e->ungespeichert());
     }
 
@@ -423,7 +428,7 @@ private slots:
         QVERIFY(app.seams.messages->shown.at(1).question);
         QVERIFY(main.isVisible());
         QVERIFY(main.hatEditor());
-        QCOMPARE(main.fensterEditor()->editortext->text(), QStringLiteral("Heil"));
+        QCOMPARE(editortext(main.fensterEditor())->text(), QStringLiteral("Heil"));
         QVERIFY(main.fensterEditor()->ungespeichert());
 
         // A set-aside file is not offered again.

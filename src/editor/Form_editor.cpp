@@ -60,59 +60,59 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
     setWindowTitle(QStringLiteral("Editor"));
     setFixedSize(twips::toPixels(8640), twips::toPixels(8265));
 
-    Com_einfuegen = knopf("Com_einfuegen", QStringLiteral("KARTENTEXT EINFÜGEN"), 240, 120, 2655, 495);
+    kartentextKnopf_ = knopf("Com_einfuegen", QStringLiteral("KARTENTEXT EINFÜGEN"), 240, 120, 2655, 495);
 
-    Label1 = new QLabel(QStringLiteral("***Hier einfügen*** markieren"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(rectToPixels(3000, 120, 2655, 615));
-    Label1->setFont(arial(11.25, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Label1->setAutoFillBackground(false);
-    QPalette rot = Label1->palette();
+    markierHinweis_ = new QLabel(QStringLiteral("***Hier einfügen*** markieren"), this);
+    markierHinweis_->setObjectName(QStringLiteral("Label1"));
+    markierHinweis_->setGeometry(rectToPixels(3000, 120, 2655, 615));
+    markierHinweis_->setFont(arial(11.25, true));
+    markierHinweis_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    markierHinweis_->setWordWrap(true);
+    markierHinweis_->setAutoFillBackground(false);
+    QPalette rot = markierHinweis_->palette();
     rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label1->setPalette(rot);
+    markierHinweis_->setPalette(rot);
 
-    Com_datum = knopf("Com_datum", QStringLiteral("DATUM + ZEIT"), 5640, 120, 1455, 495);
-    Com_drucken = knopf("Com_drucken", QStringLiteral("DRUCKEN"), 7200, 120, 1215, 495);
-    Com_drucken->setToolTip(QStringLiteral("Tip: gespeicherte Legung ausdrucken ;-)"));
+    datumKnopf_ = knopf("Com_datum", QStringLiteral("DATUM + ZEIT"), 5640, 120, 1455, 495);
+    druckenKnopf_ = knopf("Com_drucken", QStringLiteral("DRUCKEN"), 7200, 120, 1215, 495);
+    druckenKnopf_->setToolTip(QStringLiteral("Tip: gespeicherte Legung ausdrucken ;-)"));
 
-    thema = new QLineEdit(QStringLiteral("Bitte Thema eingeben"), this);
-    thema->setObjectName(QStringLiteral("thema"));
-    thema->setAccessibleName(QStringLiteral("Thema"));
-    thema->setGeometry(rectToPixels(240, 720, 5295, 375));
-    thema->setFont(arial(11.25, false));
+    themaFeld_ = new QLineEdit(QStringLiteral("Bitte Thema eingeben"), this);
+    themaFeld_->setObjectName(QStringLiteral("thema"));
+    themaFeld_->setAccessibleName(QStringLiteral("Thema"));
+    themaFeld_->setGeometry(rectToPixels(240, 720, 5295, 375));
+    themaFeld_->setFont(arial(11.25, false));
 
-    Com_thema = knopf("Com_thema", QStringLiteral("THEMA EINFÜGEN"), 5640, 720, 2775, 360);
+    themaKnopf_ = knopf("Com_thema", QStringLiteral("THEMA EINFÜGEN"), 5640, 720, 2775, 360);
 
-    editortext = new RichTextBox(this);
-    editortext->setObjectName(QStringLiteral("editortext"));
-    editortext->setAccessibleName(QStringLiteral("Legung"));
-    editortext->setTwipsPerUnit(1);
-    editortext->setGeometry(rectToPixels(240, 1200, 8145, 6255));
-    editortext->setFont(arial(11.25, false));
-    editortext->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    QPalette grund = editortext->palette();
+    textFeld_ = new RichTextBox(this);
+    textFeld_->setObjectName(QStringLiteral("editortext"));
+    textFeld_->setAccessibleName(QStringLiteral("Legung"));
+    textFeld_->setTwipsPerUnit(1);
+    textFeld_->setGeometry(rectToPixels(240, 1200, 8145, 6255));
+    textFeld_->setFont(arial(11.25, false));
+    textFeld_->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    QPalette grund = textFeld_->palette();
     grund.setColor(QPalette::Base, palette().color(QPalette::Window));
-    editortext->setPalette(grund);
-    editortext->setText(QStringLiteral("Hier einfügen"));
-    editortext->setSelLength(editortext->text().size());
-    editortext->setSelFontName(QStringLiteral("Arial"));
-    editortext->setSelFontSize(11.5);
-    editortext->setSelLength(0);
+    textFeld_->setPalette(grund);
+    textFeld_->setText(QStringLiteral("Hier einfügen"));
+    textFeld_->setSelLength(textFeld_->text().size());
+    textFeld_->setSelFontName(QStringLiteral("Arial"));
+    textFeld_->setSelFontSize(11.5);
+    textFeld_->setSelLength(0);
     neuGefuellt();
 
-    Com_laden = knopf("Com_laden", QStringLiteral("LEGUNG LADEN"), 240, 7560, 2655, 495);
-    Com_speichern = knopf("Com_speichern", QStringLiteral("LEGUNG SPEICHERN"), 3000, 7560, 2655, 495);
-    Command3 = knopf("Command3", QStringLiteral("BEENDEN"), 5760, 7560, 2655, 495);
+    ladenKnopf_ = knopf("Com_laden", QStringLiteral("LEGUNG LADEN"), 240, 7560, 2655, 495);
+    speichernKnopf_ = knopf("Com_speichern", QStringLiteral("LEGUNG SPEICHERN"), 3000, 7560, 2655, 495);
+    beendenKnopf_ = knopf("Command3", QStringLiteral("BEENDEN"), 5760, 7560, 2655, 495);
 
-    verbinden(Com_einfuegen, &Form_editor::Com_einfuegen_Click);
-    verbinden(Com_datum, &Form_editor::Com_datum_Click);
-    verbinden(Com_drucken, &Form_editor::Com_drucken_Click);
-    verbinden(Com_thema, &Form_editor::Com_thema_Click);
-    verbinden(Com_laden, &Form_editor::Com_laden_Click);
-    verbinden(Com_speichern, &Form_editor::Com_speichern_Click);
-    verbinden(Command3, &Form_editor::Command3_Click);
+    verbinden(kartentextKnopf_, &Form_editor::kartentextEinfuegen);
+    verbinden(datumKnopf_, &Form_editor::datumEinfuegen);
+    verbinden(druckenKnopf_, &Form_editor::drucken);
+    verbinden(themaKnopf_, &Form_editor::themaEinfuegen);
+    verbinden(ladenKnopf_, &Form_editor::laden);
+    verbinden(speichernKnopf_, &Form_editor::speichern);
+    verbinden(beendenKnopf_, &Form_editor::beenden);
     legebildEinrichten();
 
     schnappschussEinrichten();
@@ -123,9 +123,9 @@ void Form_editor::tastaturEinrichten()
 {
     // Save, load and print from the keyboard, each exactly its button: a disabled one does nothing.
     const std::pair<QKeySequence, QPushButton*> kuerzel[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_S), Com_speichern},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), Com_laden},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), Com_drucken},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), speichernKnopf_},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ladenKnopf_},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
     };
     for (const auto& [taste, ziel] : kuerzel) {
         auto* kurz = new QShortcut(taste, this);
@@ -137,21 +137,21 @@ void Form_editor::tastaturEinrichten()
     }
     // Tab writes a tab into the reading, and Ctrl+Tab is the main window's way from window to
     // window: Escape leads out of the text to the buttons below it, Shift+Tab back up.
-    editortext->installEventFilter(this);
-    editortext->setAccessibleDescription(QStringLiteral(
+    textFeld_->installEventFilter(this);
+    textFeld_->setAccessibleDescription(QStringLiteral(
         "Tab fügt einen Tabulator ein. Esc führt weiter zu „LEGUNG LADEN“, Umschalt+Tab zurück zu „THEMA EINFÜGEN“."));
 }
 
 bool Form_editor::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == editortext && ereignis->type() == QEvent::KeyPress) {
+    if (objekt == textFeld_ && ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Escape && taste->modifiers() == Qt::NoModifier) {
-            Com_laden->setFocus(Qt::TabFocusReason);
+            ladenKnopf_->setFocus(Qt::TabFocusReason);
             return true;
         }
         if (taste->key() == Qt::Key_Backtab) {
-            Com_thema->setFocus(Qt::BacktabFocusReason);
+            themaKnopf_->setFocus(Qt::BacktabFocusReason);
             return true;
         }
     }
@@ -166,7 +166,7 @@ void Form_editor::schnappschussEinrichten()
         [this]() -> std::optional<schnappschuss::Inhalt> {
             if (!ungespeichert())
                 return std::nullopt;
-            return schnappschuss::Inhalt{thema->text(), editortext->textRTF(), plattform_.clock->now(), {}};
+            return schnappschuss::Inhalt{themaFeld_->text(), textFeld_->textRTF(), plattform_.clock->now(), {}};
         },
         [this](const QString& grund) {
             plattform_.messages->show(
@@ -182,16 +182,16 @@ void Form_editor::schnappschussEinrichten()
     // document tells it has become (un)modified before or after the change, depending on how.
     // The box's own signal, not the document's: a failed load gives the box another document.
     const auto beobachten = [this] { schnappschuss_->geaendert(); };
-    connect(editortext, &QTextEdit::textChanged, schnappschuss_.get(), beobachten);
-    connect(thema, &QLineEdit::textChanged, schnappschuss_.get(), beobachten);
+    connect(textFeld_, &QTextEdit::textChanged, schnappschuss_.get(), beobachten);
+    connect(themaFeld_, &QLineEdit::textChanged, schnappschuss_.get(), beobachten);
 }
 
 void Form_editor::schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt)
 {
-    editortext->setTextRTF(inhalt.rtf);
-    thema->setText(inhalt.thema);
+    textFeld_->setTextRTF(inhalt.rtf);
+    themaFeld_->setText(inhalt.thema);
     neuGefuellt();
-    editortext->document()->setModified(true);
+    textFeld_->document()->setModified(true);
     schnappschuss_->geaendert();
     schnappschuss_->jetztSichern();
     schnappschuss_->warten();
@@ -225,22 +225,22 @@ void Form_editor::Form_Load()
 void Form_editor::text_formatieren()
 {
     // The look is the program's, not a change of the user's that would need saving.
-    QTextDocument* doc = editortext->document();
+    QTextDocument* doc = textFeld_->document();
     const bool geaendert = doc->isModified();
-    Module1::editortext_formatieren(*editortext);
+    Module1::editortext_formatieren(*textFeld_);
     doc->setModified(geaendert);
 }
 
 void Form_editor::neuGefuellt()
 {
-    QTextDocument* doc = editortext->document();
+    QTextDocument* doc = textFeld_->document();
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     if (schnappschuss_)
         schnappschuss_->verwerfen();
 }
 
-bool Form_editor::ungespeichert() const { return editortext->document()->isModified(); }
+bool Form_editor::ungespeichert() const { return textFeld_->document()->isModified(); }
 
 QString Form_editor::ungespeichertHinweis()
 {
@@ -267,26 +267,26 @@ void Form_editor::closeEvent(QCloseEvent* event)
 
 void Form_editor::vorlageUebernehmen(const QString& pfad)
 {
-    editortext->loadFile(pfad);
-    editortext->setText(editortext->text() + fusszeile());
+    textFeld_->loadFile(pfad);
+    textFeld_->setText(textFeld_->text() + fusszeile());
     text_formatieren();
     neuGefuellt();
 }
 
-void Form_editor::Com_einfuegen_Click()
+void Form_editor::kartentextEinfuegen()
 {
     if (einzufuegenderKartentext)
-        editortext->setSelText(einzufuegenderKartentext());
+        textFeld_->setSelText(einzufuegenderKartentext());
 }
 
-void Form_editor::Com_thema_Click() { editortext->setSelText(QLatin1Char(' ') + thema->text()); }
+void Form_editor::themaEinfuegen() { textFeld_->setSelText(QLatin1Char(' ') + themaFeld_->text()); }
 
-void Form_editor::Com_datum_Click()
+void Form_editor::datumEinfuegen()
 {
-    editortext->setSelText(QLatin1Char(' ') + legung::datumZeitText(plattform_.clock->now()));
+    textFeld_->setSelText(QLatin1Char(' ') + legung::datumZeitText(plattform_.clock->now()));
 }
 
-void Form_editor::Command3_Click()
+void Form_editor::beenden()
 {
     // Its own question, warning of unsaved changes in its first line: one question, not two.
     QString frage = QStringLiteral("Editor beenden?\r\n\r\nInternet - ") + QString::fromLatin1(produkt::webAdresse);
@@ -302,15 +302,15 @@ void Form_editor::Command3_Click()
         schliessenBestaetigt_ = false;
 }
 
-void Form_editor::Com_speichern_Click()
+void Form_editor::speichern()
 {
-    if (Module1::legung_speichern(plattform_, anwendungsordner_, thema->text(), editortext->textRTF())) {
-        editortext->document()->setModified(false);
+    if (Module1::legung_speichern(plattform_, anwendungsordner_, themaFeld_->text(), textFeld_->textRTF())) {
+        textFeld_->document()->setModified(false);
         schnappschuss_->verwerfen();
     }
 }
 
-void Form_editor::Com_laden_Click()
+void Form_editor::laden()
 {
     // Before anything else: "Nein" leaves even the save button as it was.
     if (!verwerfenErlaubt())
@@ -344,10 +344,10 @@ bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
         const QByteArray inhalt = legungsdateiLesen(pfad);
         // Read and formatted in one edit: the box sees one change that replaces everything and
         // lays it out lazily, as far as it shows, instead of twice and all of it.
-        QTextCursor einmal(editortext->document());
+        QTextCursor einmal(textFeld_->document());
         einmal.beginEditBlock();
         const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
-        editortext->setTextRTF(inhalt);
+        textFeld_->setTextRTF(inhalt);
         text_formatieren();
         neuGefuellt();
     } catch (const AppError& fehler) {
@@ -355,16 +355,16 @@ bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
         return false;
     }
     // A loaded reading is never written back: saving stays off until the editor is opened anew.
-    Com_speichern->setEnabled(false);
+    speichernKnopf_->setEnabled(false);
     return true;
 }
 
-void Form_editor::Com_drucken_Click()
+void Form_editor::drucken()
 {
     try {
         QPrinter drucker(QPrinter::HighResolution);
-        plattform_.printers->choosePrinter(drucker, legung::pdfVorschlag(thema->text(), plattform_.clock->now()));
-        legung::textDrucken(drucker, editortext->text());
+        plattform_.printers->choosePrinter(drucker, legung::pdfVorschlag(themaFeld_->text(), plattform_.clock->now()));
+        legung::textDrucken(drucker, textFeld_->text());
     } catch (const AppError& fehler) {
         if (fehler.number() == AppError::Cancel)
             return;

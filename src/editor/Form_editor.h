@@ -39,26 +39,7 @@ public:
     // What the file-open dialog lists: the readings this editor saves.
     static QString dateimuster() { return QStringLiteral("*legung*.rtf"); }
 
-    QPushButton* Com_einfuegen = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* Com_datum = nullptr;
-    QPushButton* Com_drucken = nullptr;
-    QLineEdit* thema = nullptr;
-    QPushButton* Com_thema = nullptr;
-    RichTextBox* editortext = nullptr;
-    QPushButton* Com_laden = nullptr;
-    QPushButton* Com_speichern = nullptr;
-    QPushButton* Command3 = nullptr;
-
-    void Com_einfuegen_Click();
-    void Com_thema_Click();
-    void Com_datum_Click();
-    void Command3_Click();
-    void Com_speichern_Click();
-    void Com_laden_Click();
-    void Com_drucken_Click();
-
-    // Where the card text that Com_einfuegen inserts comes from; the main window
+    // Where the card text that "KARTENTEXT EINFÜGEN" inserts comes from; the main window
     // provides it. Without it nothing is inserted.
     std::function<QString()> einzufuegenderKartentext;
 
@@ -66,8 +47,6 @@ public:
     // lies on the table, as a picture and a list, at the caret; the main window provides
     // it, nullopt while there is no table.
     std::function<std::optional<legebild::Aufnahme>()> aktuellesLegebild;
-    QAction* legebildAktion = nullptr;
-    void legebildEinfuegen();
     // The text box's context menu at a point of its viewport: "Legebild einfügen" first,
     // then the box's own entries. The caller owns it.
     QMenu* kontextmenue(QPoint punkt);
@@ -105,6 +84,16 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // The buttons' handlers; the original program's names in the comments.
+    void kartentextEinfuegen(); // Com_einfuegen_Click
+    void themaEinfuegen();      // Com_thema_Click
+    void datumEinfuegen();      // Com_datum_Click
+    void beenden();             // Command3_Click
+    void speichern();           // Com_speichern_Click
+    void laden();               // Com_laden_Click
+    void drucken();             // Com_drucken_Click
+    void legebildEinfuegen();
+
     QPushButton* knopf(const char* name, const QString& caption, int links, int oben, int breite, int hoehe);
     void verbinden(QPushButton* knopf, void (Form_editor::*handler)());
     // The chosen file into the editor; false (with the error shown) when it fails.
@@ -119,6 +108,19 @@ private:
     QString anwendungsordner_;
     ui::Platform& plattform_;
     bool schliessenBestaetigt_ = false;
+
+    // The controls, each found by its objectName (given in the comment) by tests and screen readers.
+    QPushButton* kartentextKnopf_ = nullptr; // Com_einfuegen
+    QLabel* markierHinweis_ = nullptr;       // Label1
+    QPushButton* datumKnopf_ = nullptr;      // Com_datum
+    QPushButton* druckenKnopf_ = nullptr;    // Com_drucken
+    QLineEdit* themaFeld_ = nullptr;         // thema
+    QPushButton* themaKnopf_ = nullptr;      // Com_thema
+    RichTextBox* textFeld_ = nullptr;        // editortext
+    QPushButton* ladenKnopf_ = nullptr;      // Com_laden
+    QPushButton* speichernKnopf_ = nullptr;  // Com_speichern
+    QPushButton* beendenKnopf_ = nullptr;    // Command3
+    QAction* legebildAktion_ = nullptr;      // legebild
     // Goes before the controls it watches: a normal end removes its file.
     std::unique_ptr<Schnappschuss> schnappschuss_;
 };

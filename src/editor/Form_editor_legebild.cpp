@@ -79,21 +79,21 @@ QUrl freierName(QTextDocument& doc)
 
 void Form_editor::legebildEinrichten()
 {
-    legebildAktion = new QAction(QStringLiteral("Legebild einfügen"), this);
-    legebildAktion->setObjectName(QStringLiteral("legebild"));
-    legebildAktion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    legebildAktion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    legebildAktion->setToolTip(
+    legebildAktion_ = new QAction(QStringLiteral("Legebild einfügen"), this);
+    legebildAktion_->setObjectName(QStringLiteral("legebild"));
+    legebildAktion_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    legebildAktion_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    legebildAktion_->setToolTip(
         QStringLiteral("Die Karten auf den Positionen des Legemusters als Bild und Liste einfügen"));
-    addAction(legebildAktion);
-    ui::connectGuarded(legebildAktion, &QAction::triggered, this, *plattform_.messages,
+    addAction(legebildAktion_);
+    ui::connectGuarded(legebildAktion_, &QAction::triggered, this, *plattform_.messages,
                        [this] { legebildEinfuegen(); });
 
-    editortext->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(editortext, &QWidget::customContextMenuRequested, this, [this](QPoint punkt) {
+    textFeld_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(textFeld_, &QWidget::customContextMenuRequested, this, [this](QPoint punkt) {
         QMenu* menue = kontextmenue(punkt);
         menue->setAttribute(Qt::WA_DeleteOnClose);
-        menue->popup(editortext->viewport()->mapToGlobal(punkt));
+        menue->popup(textFeld_->viewport()->mapToGlobal(punkt));
     });
 }
 
@@ -101,9 +101,9 @@ QMenu* Form_editor::kontextmenue(QPoint punkt)
 {
     // The box's own menu wants the point in the document, where links are found.
     const QPoint imDokument =
-        punkt + QPoint(editortext->horizontalScrollBar()->value(), editortext->verticalScrollBar()->value());
-    QMenu* menue = editortext->createStandardContextMenu(imDokument);
-    menue->insertAction(menue->actions().value(0), legebildAktion);
+        punkt + QPoint(textFeld_->horizontalScrollBar()->value(), textFeld_->verticalScrollBar()->value());
+    QMenu* menue = textFeld_->createStandardContextMenu(imDokument);
+    menue->insertAction(menue->actions().value(0), legebildAktion_);
     menue->insertSeparator(menue->actions().value(1));
     return menue;
 }
@@ -118,11 +118,11 @@ void Form_editor::legebildEinfuegen()
                                                  "Kartenlegen), wählen Sie ein Legemuster und legen Sie die Karten."));
         return;
     }
-    QTextDocument& doc = *editortext->document();
+    QTextDocument& doc = *textFeld_->document();
     const QUrl name = freierName(doc);
     doc.addResource(QTextDocument::ImageResource, name, aufnahme->bild);
 
-    QTextCursor c = editortext->textCursor();
+    QTextCursor c = textFeld_->textCursor();
     const QString alternativ = legebild::alternativtext(*aufnahme);
     QTextImageFormat bild;
     bild.setName(name.toString());
@@ -134,12 +134,12 @@ void Form_editor::legebildEinfuegen()
     const QSizeF groesse = aufnahme->bild.deviceIndependentSize();
     const QTextBlockFormat absatz = c.blockFormat();
     const qreal platz =
-        editortext->viewport()->width() - 2 * doc.documentMargin() - absatz.leftMargin() - absatz.rightMargin() - 2;
+        textFeld_->viewport()->width() - 2 * doc.documentMargin() - absatz.leftMargin() - absatz.rightMargin() - 2;
     const qreal massstab = platz > 0 && groesse.width() > platz ? platz / groesse.width() : 1.0;
     bild.setWidth(groesse.width() * massstab);
     bild.setHeight(groesse.height() * massstab);
 
-    rtf::DocumentProperties eigenschaften = editortext->documentProperties();
+    rtf::DocumentProperties eigenschaften = textFeld_->documentProperties();
     const rtf::DocumentProperties vorher = eigenschaften;
     setzen(eigenschaften, QString::fromUtf16(legebild::eigenschaftMuster), QString::number(aufnahme->muster));
     setzen(eigenschaften, QString::fromUtf16(legebild::eigenschaftPositionen),
@@ -155,8 +155,8 @@ void Form_editor::legebildEinfuegen()
     c.insertBlock(absatz, text);
     c.insertText(legebild::liste(*aufnahme).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), text);
     c.insertBlock(absatz, text);
-    doc.appendUndoItem(new EigenschaftenWechsel(*editortext, vorher, eigenschaften));
-    editortext->setDocumentProperties(eigenschaften);
+    doc.appendUndoItem(new EigenschaftenWechsel(*textFeld_, vorher, eigenschaften));
+    textFeld_->setDocumentProperties(eigenschaften);
     c.endEditBlock();
-    editortext->setTextCursor(c);
+    textFeld_->setTextCursor(c);
 }

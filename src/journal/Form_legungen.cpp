@@ -85,97 +85,98 @@ void Form_legungen::steuerelementeAnlegen()
 
     auto* suchzeile = new QHBoxLayout;
     auto* suchtitel = new QLabel(QStringLiteral("Suche:"), this);
-    suche = new QLineEdit(this);
-    suche->setObjectName(QStringLiteral("suche"));
-    suche->setAccessibleName(QStringLiteral("Suche"));
-    suche->setPlaceholderText(QStringLiteral("Thema, Text oder Karte – alle Wörter müssen vorkommen"));
-    suche->setClearButtonEnabled(true);
-    suchtitel->setBuddy(suche);
+    sucheFeld_ = new QLineEdit(this);
+    sucheFeld_->setObjectName(QStringLiteral("suche"));
+    sucheFeld_->setAccessibleName(QStringLiteral("Suche"));
+    sucheFeld_->setPlaceholderText(QStringLiteral("Thema, Text oder Karte – alle Wörter müssen vorkommen"));
+    sucheFeld_->setClearButtonEnabled(true);
+    suchtitel->setBuddy(sucheFeld_);
     suchzeile->addWidget(suchtitel);
-    suchzeile->addWidget(suche, 1);
+    suchzeile->addWidget(sucheFeld_, 1);
     aussen->addLayout(suchzeile);
 
     auto* teiler = new QSplitter(Qt::Horizontal, this);
     teiler->setChildrenCollapsible(false);
-    liste = new QTreeView(teiler);
-    liste->setObjectName(QStringLiteral("liste"));
-    liste->setAccessibleName(QStringLiteral("Liste der Legungen"));
-    liste->setRootIsDecorated(false);
-    liste->setUniformRowHeights(true);
-    liste->setAllColumnsShowFocus(true);
-    liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    liste->setItemsExpandable(false);
-    liste->installEventFilter(this);
+    listenAnsicht_ = new QTreeView(teiler);
+    listenAnsicht_->setObjectName(QStringLiteral("liste"));
+    listenAnsicht_->setAccessibleName(QStringLiteral("Liste der Legungen"));
+    listenAnsicht_->setRootIsDecorated(false);
+    listenAnsicht_->setUniformRowHeights(true);
+    listenAnsicht_->setAllColumnsShowFocus(true);
+    listenAnsicht_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listenAnsicht_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listenAnsicht_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listenAnsicht_->setItemsExpandable(false);
+    listenAnsicht_->installEventFilter(this);
     modell_ = new Legungsliste(
         eintraege_, sichtbar_, [this](int n) { return musterName(n); }, this);
-    liste->setModel(modell_);
-    liste->header()->setStretchLastSection(true);
-    liste->header()->resizeSection(Legungsliste::Datum, 125);
-    liste->header()->resizeSection(Legungsliste::Thema, 150);
-    liste->header()->resizeSection(Legungsliste::Legemuster, 105);
+    listenAnsicht_->setModel(modell_);
+    listenAnsicht_->header()->setStretchLastSection(true);
+    listenAnsicht_->header()->resizeSection(Legungsliste::Datum, 125);
+    listenAnsicht_->header()->resizeSection(Legungsliste::Thema, 150);
+    listenAnsicht_->header()->resizeSection(Legungsliste::Legemuster, 105);
 
-    ansicht = new QStackedWidget(teiler);
-    ansicht->setObjectName(QStringLiteral("ansicht"));
-    vorschau = new RichTextBox(ansicht);
-    vorschau->setObjectName(QStringLiteral("vorschau"));
-    vorschau->setAccessibleName(QStringLiteral("Vorschau"));
-    vorschau->setReadOnly(true);
-    vorschau->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    ansicht->addWidget(vorschau);
+    ansichtStapel_ = new QStackedWidget(teiler);
+    ansichtStapel_->setObjectName(QStringLiteral("ansicht"));
+    vorschauFeld_ = new RichTextBox(ansichtStapel_);
+    vorschauFeld_->setObjectName(QStringLiteral("vorschau"));
+    vorschauFeld_->setAccessibleName(QStringLiteral("Vorschau"));
+    vorschauFeld_->setReadOnly(true);
+    vorschauFeld_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    ansichtStapel_->addWidget(vorschauFeld_);
 
     // The statistics scroll as a whole where the window is too small for chart and tables.
-    auto* rollen = new QScrollArea(ansicht);
+    auto* rollen = new QScrollArea(ansichtStapel_);
     rollen->setWidgetResizable(true);
     rollen->setFrameShape(QFrame::NoFrame);
-    statistik = rollen;
-    statistik->setObjectName(QStringLiteral("statistik"));
+    statistikSeite_ = rollen;
+    statistikSeite_->setObjectName(QStringLiteral("statistik"));
     auto* inhalt = new QWidget(rollen);
     auto* stat = new QVBoxLayout(inhalt);
     auto* zeitzeile = new QHBoxLayout;
     auto* zeittitel = new QLabel(QStringLiteral("Zeitraum:"), inhalt);
-    zeitraum = new QComboBox(inhalt);
-    zeitraum->setObjectName(QStringLiteral("zeitraum"));
-    zeitraum->setAccessibleName(QStringLiteral("Zeitraum"));
+    zeitraumWahl_ = new QComboBox(inhalt);
+    zeitraumWahl_->setObjectName(QStringLiteral("zeitraum"));
+    zeitraumWahl_->setAccessibleName(QStringLiteral("Zeitraum"));
     for (statistik::Zeitraum z :
          {statistik::Zeitraum::LetzterMonat, statistik::Zeitraum::LetztesJahr, statistik::Zeitraum::Alle})
-        zeitraum->addItem(statistik::bezeichnung(z), int(z));
-    zeitraum->setCurrentIndex(2);
-    zeittitel->setBuddy(zeitraum);
+        zeitraumWahl_->addItem(statistik::bezeichnung(z), int(z));
+    zeitraumWahl_->setCurrentIndex(2);
+    zeittitel->setBuddy(zeitraumWahl_);
     zeitzeile->addWidget(zeittitel);
-    zeitzeile->addWidget(zeitraum);
+    zeitzeile->addWidget(zeitraumWahl_);
     zeitzeile->addStretch(1);
     stat->addLayout(zeitzeile);
-    statistikUeberblick = new QLabel(inhalt);
-    statistikUeberblick->setObjectName(QStringLiteral("statistikUeberblick"));
-    statistikUeberblick->setWordWrap(true);
-    stat->addWidget(statistikUeberblick);
+    ueberblickText_ = new QLabel(inhalt);
+    ueberblickText_->setObjectName(QStringLiteral("statistikUeberblick"));
+    ueberblickText_->setWordWrap(true);
+    stat->addWidget(ueberblickText_);
     auto* balkentitel = new QLabel(QStringLiteral("Die zehn häufigsten Karten"), inhalt);
     stat->addWidget(balkentitel);
-    balken = new Balkendiagramm(inhalt);
-    balken->setObjectName(QStringLiteral("balken"));
-    balken->setAccessibleName(QStringLiteral("Die zehn häufigsten Karten"));
-    stat->addWidget(balken);
+    balkenDiagramm_ = new Balkendiagramm(inhalt);
+    balkenDiagramm_->setObjectName(QStringLiteral("balken"));
+    balkenDiagramm_->setAccessibleName(QStringLiteral("Die zehn häufigsten Karten"));
+    stat->addWidget(balkenDiagramm_);
     auto* tabellen = new QVBoxLayout;
-    statistikTabelle = tabelle(inhalt, "statistikTabelle", QStringLiteral("Aufgedeckte Karten"),
-                               {QStringLiteral("Karte"), QStringLiteral("Anzahl")});
-    anteile = tabelle(inhalt, "anteile", QStringLiteral("Anteile"),
-                      {QStringLiteral("Gruppe"), QStringLiteral("Anzahl"), QStringLiteral("Anteil")});
-    statistikTabelle->setMinimumHeight(180);
-    anteile->setRowCount(statistik::anzahlGruppen);
-    anteile->resizeRowsToContents();
-    anteile->setMinimumHeight(anteile->horizontalHeader()->sizeHint().height()
-                              + statistik::anzahlGruppen * anteile->verticalHeader()->defaultSectionSize() + 4);
-    anteile->setMaximumHeight(anteile->minimumHeight());
-    tabellen->addWidget(anteile);
-    tabellen->addWidget(statistikTabelle, 1);
+    kartenTabelle_ = tabelle(inhalt, "statistikTabelle", QStringLiteral("Aufgedeckte Karten"),
+                             {QStringLiteral("Karte"), QStringLiteral("Anzahl")});
+    anteilTabelle_ = tabelle(inhalt, "anteile", QStringLiteral("Anteile"),
+                             {QStringLiteral("Gruppe"), QStringLiteral("Anzahl"), QStringLiteral("Anteil")});
+    kartenTabelle_->setMinimumHeight(180);
+    anteilTabelle_->setRowCount(statistik::anzahlGruppen);
+    anteilTabelle_->resizeRowsToContents();
+    anteilTabelle_->setMinimumHeight(anteilTabelle_->horizontalHeader()->sizeHint().height()
+                                     + statistik::anzahlGruppen * anteilTabelle_->verticalHeader()->defaultSectionSize()
+                                     + 4);
+    anteilTabelle_->setMaximumHeight(anteilTabelle_->minimumHeight());
+    tabellen->addWidget(anteilTabelle_);
+    tabellen->addWidget(kartenTabelle_, 1);
     stat->addLayout(tabellen, 1);
     rollen->setWidget(inhalt);
-    ansicht->addWidget(statistik);
+    ansichtStapel_->addWidget(statistikSeite_);
 
-    teiler->addWidget(liste);
-    teiler->addWidget(ansicht);
+    teiler->addWidget(listenAnsicht_);
+    teiler->addWidget(ansichtStapel_);
     teiler->setStretchFactor(0, 3);
     teiler->setStretchFactor(1, 2);
     teiler->setSizes({560, 380});
@@ -190,38 +191,38 @@ void Form_legungen::steuerelementeAnlegen()
         knopfzeile->addWidget(k);
         return k;
     };
-    Com_oeffnen = knopf("Com_oeffnen", QStringLiteral("Öffnen"), QStringLiteral("Die Legung im Editor öffnen"));
-    Com_tisch = knopf("Com_tisch", QStringLiteral("Auf den Tisch"),
-                      QStringLiteral("Das gespeicherte Legebild auf den Kartentisch legen"));
-    Com_statistik =
+    oeffnenKnopf_ = knopf("Com_oeffnen", QStringLiteral("Öffnen"), QStringLiteral("Die Legung im Editor öffnen"));
+    tischKnopf_ = knopf("Com_tisch", QStringLiteral("Auf den Tisch"),
+                        QStringLiteral("Das gespeicherte Legebild auf den Kartentisch legen"));
+    statistikKnopf_ =
         knopf("Com_statistik", QStringLiteral("Statistik"), QStringLiteral("Wie oft welche Karte aufgedeckt lag"));
-    Com_statistik->setCheckable(true);
-    fortschritt = new QLabel(this);
-    fortschritt->setObjectName(QStringLiteral("fortschritt"));
-    fortschritt->setAccessibleName(QStringLiteral("Stand"));
+    statistikKnopf_->setCheckable(true);
+    standAnzeige_ = new QLabel(this);
+    standAnzeige_->setObjectName(QStringLiteral("fortschritt"));
+    standAnzeige_->setAccessibleName(QStringLiteral("Stand"));
     knopfzeile->addSpacing(12);
-    knopfzeile->addWidget(fortschritt, 1);
+    knopfzeile->addWidget(standAnzeige_, 1);
     aussen->addLayout(knopfzeile);
 
-    setTabOrder(suche, liste);
-    setTabOrder(liste, vorschau);
-    setTabOrder(vorschau, zeitraum);
-    setTabOrder(zeitraum, anteile);
-    setTabOrder(anteile, statistikTabelle);
-    setTabOrder(statistikTabelle, Com_oeffnen);
-    setTabOrder(Com_oeffnen, Com_tisch);
-    setTabOrder(Com_tisch, Com_statistik);
+    setTabOrder(sucheFeld_, listenAnsicht_);
+    setTabOrder(listenAnsicht_, vorschauFeld_);
+    setTabOrder(vorschauFeld_, zeitraumWahl_);
+    setTabOrder(zeitraumWahl_, anteilTabelle_);
+    setTabOrder(anteilTabelle_, kartenTabelle_);
+    setTabOrder(kartenTabelle_, oeffnenKnopf_);
+    setTabOrder(oeffnenKnopf_, tischKnopf_);
+    setTabOrder(tischKnopf_, statistikKnopf_);
 
     ui::MessageBoxes& meldungen = *plattform_.messages;
-    ui::connectGuarded(suche, &QLineEdit::textChanged, this, meldungen, [this] { suche_Change(); });
+    ui::connectGuarded(sucheFeld_, &QLineEdit::textChanged, this, meldungen, [this] { sucheGeaendert(); });
     // The selection, not the current row: a click makes the row current before it selects it.
-    ui::connectGuarded(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, meldungen,
+    ui::connectGuarded(listenAnsicht_->selectionModel(), &QItemSelectionModel::selectionChanged, this, meldungen,
                        [this] { auswahlGeaendert(); });
-    ui::connectGuarded(liste, &QAbstractItemView::doubleClicked, this, meldungen, [this] { Com_oeffnen_Click(); });
-    ui::connectGuarded(Com_oeffnen, &QPushButton::clicked, this, meldungen, [this] { Com_oeffnen_Click(); });
-    ui::connectGuarded(Com_tisch, &QPushButton::clicked, this, meldungen, [this] { Com_tisch_Click(); });
-    ui::connectGuarded(Com_statistik, &QPushButton::clicked, this, meldungen, [this] { Com_statistik_Click(); });
-    ui::connectGuarded(zeitraum, &QComboBox::currentIndexChanged, this, meldungen, [this] { statistikZeigen(); });
+    ui::connectGuarded(listenAnsicht_, &QAbstractItemView::doubleClicked, this, meldungen, [this] { oeffnen(); });
+    ui::connectGuarded(oeffnenKnopf_, &QPushButton::clicked, this, meldungen, [this] { oeffnen(); });
+    ui::connectGuarded(tischKnopf_, &QPushButton::clicked, this, meldungen, [this] { aufDenTisch(); });
+    ui::connectGuarded(statistikKnopf_, &QPushButton::clicked, this, meldungen, [this] { statistikUmschalten(); });
+    ui::connectGuarded(zeitraumWahl_, &QComboBox::currentIndexChanged, this, meldungen, [this] { statistikZeigen(); });
     knoepfeNachziehen();
 }
 
@@ -285,11 +286,11 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
     // The newest reading shows at once, until the user chooses another. The list draws
     // first and the preview loads after it: the two together were the longest pause of
     // a fill.
-    if (erstesMal_ && !sichtbar_.isEmpty() && !liste->currentIndex().isValid()) {
+    if (erstesMal_ && !sichtbar_.isEmpty() && !listenAnsicht_->currentIndex().isValid()) {
         erstesMal_ = false;
         QTimer::singleShot(0, this, [this] {
-            if (!sichtbar_.isEmpty() && !liste->currentIndex().isValid())
-                liste->setCurrentIndex(modell_->index(0, 0));
+            if (!sichtbar_.isEmpty() && !listenAnsicht_->currentIndex().isValid())
+                listenAnsicht_->setCurrentIndex(modell_->index(0, 0));
         });
     }
 }
@@ -309,22 +310,22 @@ void Form_legungen::durchgangFertig(const QStringList& namen, bool ordnerDa)
     }
     gelesen_ = gesamt_ = int(namen.size());
     fortschrittZeigen();
-    if (ansicht->currentWidget() == statistik)
+    if (ansichtStapel_->currentWidget() == statistikSeite_)
         statistikZeigen();
 }
 
 void Form_legungen::fortschrittZeigen()
 {
     if (!ordnerDa_) {
-        fortschritt->setText(QStringLiteral("Der Ordner „legungen“ fehlt."));
+        standAnzeige_->setText(QStringLiteral("Der Ordner „legungen“ fehlt."));
         return;
     }
     if (liestNoch() && gesamt_ == 0) {
-        fortschritt->setText(QStringLiteral("Legungen werden gelesen …"));
+        standAnzeige_->setText(QStringLiteral("Legungen werden gelesen …"));
         return;
     }
     if (liestNoch() && gelesen_ < gesamt_) {
-        fortschritt->setText(QStringLiteral("Legungen werden gelesen … %1 von %2").arg(gelesen_).arg(gesamt_));
+        standAnzeige_->setText(QStringLiteral("Legungen werden gelesen … %1 von %2").arg(gelesen_).arg(gesamt_));
         return;
     }
     const int alle = int(eintraege_.size());
@@ -336,16 +337,16 @@ void Form_legungen::fortschrittZeigen()
         text = QStringLiteral("1 Legung");
     if (kaputt > 0)
         text += QStringLiteral(", %1 nicht lesbar").arg(kaputt);
-    fortschritt->setText(text);
+    standAnzeige_->setText(text);
 }
 
 // ---------------------------------------------------------------- search and list
 
-void Form_legungen::suche_Change() { filtern(auswahlName()); }
+void Form_legungen::sucheGeaendert() { filtern(auswahlName()); }
 
 void Form_legungen::filtern(const QString& auswahl)
 {
-    const QList<QByteArray> woerter = legungsdatei::suchwoerter(suche->text());
+    const QList<QByteArray> woerter = legungsdatei::suchwoerter(sucheFeld_->text());
     // A search that only grows (the usual typing) looks only among what the last one found.
     bool enger = sichtbarGilt_;
     for (const QByteArray& alt : std::as_const(suchwoerter_)) {
@@ -374,7 +375,7 @@ void Form_legungen::filtern(const QString& auswahl)
         // The selection follows its reading; when that one no longer shows, nothing is selected.
         for (int zeile = 0; zeile < sichtbar_.size(); ++zeile) {
             if (eintraege_[sichtbar_[zeile]].dateiname == auswahl) {
-                liste->setCurrentIndex(modell_->index(zeile, 0));
+                listenAnsicht_->setCurrentIndex(modell_->index(zeile, 0));
                 break;
             }
         }
@@ -393,8 +394,8 @@ const legungsdatei::Eintrag* Form_legungen::eintragInZeile(int zeile) const
 
 const legungsdatei::Eintrag* Form_legungen::ausgewaehlt() const
 {
-    const QModelIndex aktuell = liste->currentIndex();
-    if (!aktuell.isValid() || !liste->selectionModel()->isRowSelected(aktuell.row(), {}))
+    const QModelIndex aktuell = listenAnsicht_->currentIndex();
+    if (!aktuell.isValid() || !listenAnsicht_->selectionModel()->isRowSelected(aktuell.row(), {}))
         return nullptr;
     return eintragInZeile(aktuell.row());
 }
@@ -415,7 +416,7 @@ void Form_legungen::auswahlGeaendert()
     knoepfeNachziehen();
     const legungsdatei::Eintrag* e = ausgewaehlt();
     if (!e) {
-        vorschau->clear();
+        vorschauFeld_->clear();
         vorschauVon_.clear();
         return;
     }
@@ -428,30 +429,30 @@ void Form_legungen::auswahlGeaendert()
     const QString nichtLesbar = QStringLiteral("Diese Legung ist nicht lesbar: keine RTF-Datei, beschädigt, "
                                                "größer als 32 MB oder ohne Leserecht.");
     if (!e->lesbar) {
-        vorschau->setText(nichtLesbar);
+        vorschauFeld_->setText(nichtLesbar);
         return;
     }
     try {
-        vorschau->loadFile(pfad(*e));
+        vorschauFeld_->loadFile(pfad(*e));
     } catch (const AppError& fehler) {
-        vorschau->setText(nichtLesbar + QStringLiteral("\n\n") + fehler.description());
+        vorschauFeld_->setText(nichtLesbar + QStringLiteral("\n\n") + fehler.description());
     }
 }
 
 void Form_legungen::knoepfeNachziehen()
 {
     const legungsdatei::Eintrag* e = ausgewaehlt();
-    Com_oeffnen->setEnabled(e != nullptr);
-    Com_tisch->setEnabled(e && e->lesbar && e->hatLegebild());
+    oeffnenKnopf_->setEnabled(e != nullptr);
+    tischKnopf_->setEnabled(e && e->lesbar && e->hatLegebild());
 }
 
 bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == liste && ereignis->type() == QEvent::KeyPress) {
+    if (objekt == listenAnsicht_ && ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
             && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            ui::guarded(*plattform_.messages, [this] { Com_oeffnen_Click(); });
+            ui::guarded(*plattform_.messages, [this] { oeffnen(); });
             return true;
         }
     }
@@ -460,13 +461,13 @@ bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
 
 // ---------------------------------------------------------------- the buttons
 
-void Form_legungen::Com_oeffnen_Click()
+void Form_legungen::oeffnen()
 {
     if (const legungsdatei::Eintrag* e = ausgewaehlt())
         emit oeffnenGewuenscht(pfad(*e));
 }
 
-void Form_legungen::Com_tisch_Click()
+void Form_legungen::aufDenTisch()
 {
     const legungsdatei::Eintrag* e = ausgewaehlt();
     if (!e || !e->lesbar || !e->hatLegebild())
@@ -477,11 +478,11 @@ void Form_legungen::Com_tisch_Click()
     emit aufDenTischGewuenscht(muster, belegungen);
 }
 
-void Form_legungen::Com_statistik_Click()
+void Form_legungen::statistikUmschalten()
 {
-    const bool zeigen = ansicht->currentWidget() != statistik;
-    ansicht->setCurrentWidget(zeigen ? statistik : static_cast<QWidget*>(vorschau));
-    Com_statistik->setChecked(zeigen);
+    const bool zeigen = ansichtStapel_->currentWidget() != statistikSeite_;
+    ansichtStapel_->setCurrentWidget(zeigen ? statistikSeite_ : static_cast<QWidget*>(vorschauFeld_));
+    statistikKnopf_->setChecked(zeigen);
     if (zeigen)
         statistikZeigen();
 }
@@ -502,7 +503,7 @@ QString Form_legungen::musterName(int muster) const
 
 statistik::Ergebnis Form_legungen::statistikErgebnis() const
 {
-    const auto z = static_cast<statistik::Zeitraum>(zeitraum->currentData().toInt());
+    const auto z = static_cast<statistik::Zeitraum>(zeitraumWahl_->currentData().toInt());
     return statistik::zaehlen(eintraege_, z, plattform_.clock->now());
 }
 
@@ -516,26 +517,26 @@ void Form_legungen::statistikZeigen()
         QStringLiteral("%1 Legungen mit Legebild, %2 aufgedeckte Karten.").arg(e.legungen).arg(e.gedreht);
     if (liestNoch())
         ueberblick += QStringLiteral(" (Die Legungen werden noch gelesen.)");
-    statistikUeberblick->setText(ueberblick);
+    ueberblickText_->setText(ueberblick);
 
     QList<QPair<QString, int>> zehn;
     for (int n : e.haeufigste)
         zehn << qMakePair(katalog::beschriftung(n), e.anzahl[std::size_t(n)]);
-    balken->setzeWerte(zehn);
+    balkenDiagramm_->setzeWerte(zehn);
 
     const QList<int>& karten = e.rangfolge;
-    statistikTabelle->setRowCount(int(karten.size()));
+    kartenTabelle_->setRowCount(int(karten.size()));
     for (int zeile = 0; zeile < karten.size(); ++zeile) {
         const int n = karten[zeile];
-        statistikTabelle->setItem(zeile, 0, zelle(katalog::beschriftung(n)));
-        statistikTabelle->setItem(zeile, 1, zelle(QString::number(e.anzahl[std::size_t(n)]), true));
+        kartenTabelle_->setItem(zeile, 0, zelle(katalog::beschriftung(n)));
+        kartenTabelle_->setItem(zeile, 1, zelle(QString::number(e.anzahl[std::size_t(n)]), true));
     }
 
-    anteile->setRowCount(statistik::anzahlGruppen);
+    anteilTabelle_->setRowCount(statistik::anzahlGruppen);
     for (int g = 0; g < statistik::anzahlGruppen; ++g) {
         const auto gruppe = static_cast<statistik::Gruppe>(g);
-        anteile->setItem(g, 0, zelle(statistik::bezeichnung(gruppe)));
-        anteile->setItem(g, 1, zelle(QString::number(e.jeGruppe[std::size_t(g)]), true));
-        anteile->setItem(g, 2, zelle(prozent(e.anteil(gruppe)), true));
+        anteilTabelle_->setItem(g, 0, zelle(statistik::bezeichnung(gruppe)));
+        anteilTabelle_->setItem(g, 1, zelle(QString::number(e.jeGruppe[std::size_t(g)]), true));
+        anteilTabelle_->setItem(g, 2, zelle(prozent(e.anteil(gruppe)), true));
     }
 }

@@ -41,28 +41,7 @@ public:
     static Qt::WindowFlags fensterArt();
     QSize sizeHint() const override;
 
-    // Controls
-    QLineEdit* suche = nullptr;
-    QTreeView* liste = nullptr;
-    QStackedWidget* ansicht = nullptr; // the preview, or the statistics
-    RichTextBox* vorschau = nullptr;
-    QWidget* statistik = nullptr;
-    QComboBox* zeitraum = nullptr;
-    QLabel* statistikUeberblick = nullptr;
-    QTableWidget* statistikTabelle = nullptr;
-    QTableWidget* anteile = nullptr;
-    Balkendiagramm* balken = nullptr;
-    QPushButton* Com_oeffnen = nullptr;
-    QPushButton* Com_tisch = nullptr;
-    QPushButton* Com_statistik = nullptr;
-    QLabel* fortschritt = nullptr;
-
-    // Handlers
     void Form_Load();
-    void Com_oeffnen_Click();
-    void Com_tisch_Click();
-    void Com_statistik_Click();
-    void suche_Change();
 
     // Reads the folder again: new, changed and removed readings show.
     void neuEinlesen();
@@ -91,6 +70,12 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // The buttons' and the search's handlers; the original program's names in the comments.
+    void oeffnen();             // Com_oeffnen_Click
+    void aufDenTisch();         // Com_tisch_Click
+    void statistikUmschalten(); // Com_statistik_Click
+    void sucheGeaendert();      // suche_Change
+
     void steuerelementeAnlegen();
     void stueckGelesen(const QList<legungsdatei::Eintrag>& stueck);
     void durchgangFertig(const QStringList& namen, bool ordnerDa);
@@ -107,6 +92,23 @@ private:
     QString anwendungsordner_;
     QString legungenOrdner_;
     ui::Platform& plattform_;
+
+    // The controls, each found by its objectName (given in the comment) by tests and screen readers.
+    QLineEdit* sucheFeld_ = nullptr;           // suche
+    QTreeView* listenAnsicht_ = nullptr;       // liste
+    QStackedWidget* ansichtStapel_ = nullptr;  // ansicht: the preview, or the statistics
+    RichTextBox* vorschauFeld_ = nullptr;      // vorschau
+    QWidget* statistikSeite_ = nullptr;        // statistik
+    QComboBox* zeitraumWahl_ = nullptr;        // zeitraum
+    QLabel* ueberblickText_ = nullptr;         // statistikUeberblick
+    QTableWidget* kartenTabelle_ = nullptr;    // statistikTabelle
+    QTableWidget* anteilTabelle_ = nullptr;    // anteile
+    Balkendiagramm* balkenDiagramm_ = nullptr; // balken
+    QPushButton* oeffnenKnopf_ = nullptr;      // Com_oeffnen
+    QPushButton* tischKnopf_ = nullptr;        // Com_tisch
+    QPushButton* statistikKnopf_ = nullptr;    // Com_statistik
+    QLabel* standAnzeige_ = nullptr;           // fortschritt
+
     Legungsliste* modell_ = nullptr;
     Legungsleser* leser_ = nullptr;
     QFileSystemWatcher* waechter_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
+#include "support/Editor.h"
 #include "support/ScriptedPlatform.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -30,6 +31,10 @@
 #include <cstdio>
 #include <iostream>
 #include <unistd.h>
+
+using testsupport::editorknopf;
+using testsupport::editortext;
+using testsupport::thema;
 
 namespace {
 
@@ -57,25 +62,25 @@ void ausfuehren(MDIForm1& haupt, ScriptedPlatform& seams, const QString& zeile)
         tisch->Com_editor->click();
     } else if (befehl == QLatin1String("tippen")) {
         Form_editor* e = haupt.fensterEditor();
-        e->editortext->setFocus();
-        QTextCursor c = e->editortext->textCursor();
+        editortext(e)->setFocus();
+        QTextCursor c = editortext(e)->textCursor();
         c.movePosition(QTextCursor::End);
-        e->editortext->setTextCursor(c);
+        editortext(e)->setTextCursor(c);
         // Key by key as a user types; letters beyond ASCII as the keyboard sends them, with their text.
         for (const QChar c : rest) {
             if (c.unicode() < 0x80) {
-                QTest::keyClick(e->editortext, c.toLatin1());
+                QTest::keyClick(editortext(e), c.toLatin1());
             } else {
                 QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
                 QKeyEvent los(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(e->editortext, &druck);
-                QApplication::sendEvent(e->editortext, &los);
+                QApplication::sendEvent(editortext(e), &druck);
+                QApplication::sendEvent(editortext(e), &los);
             }
         }
     } else if (befehl == QLatin1String("thema")) {
-        haupt.fensterEditor()->thema->setText(rest);
+        thema(haupt.fensterEditor())->setText(rest);
     } else if (befehl == QLatin1String("speichern")) {
-        haupt.fensterEditor()->Com_speichern->click();
+        editorknopf(haupt.fensterEditor(), "Com_speichern")->click();
     } else if (befehl == QLatin1String("beenden")) {
         seams.messages->answers.push_front(ui::Answer::Yes);
         antworten("ok");
@@ -84,8 +89,8 @@ void ausfuehren(MDIForm1& haupt, ScriptedPlatform& seams, const QString& zeile)
     } else if (befehl == QLatin1String("zustand")) {
         if (haupt.hatEditor()) {
             Form_editor* e = haupt.fensterEditor();
-            antworten("editor 1 " + QByteArray::number(e->ungespeichert()) + ' ' + b64(e->thema->text()) + ' '
-                      + e->editortext->textRTF().toBase64());
+            antworten("editor 1 " + QByteArray::number(e->ungespeichert()) + ' ' + b64(thema(e)->text()) + ' '
+                      + editortext(e)->textRTF().toBase64());
         } else {
             antworten("editor 0");
         }
