@@ -51,6 +51,15 @@ QMap<QString, QByteArray> legungen(const TestApp& app)
 
 void tippen(Form_editor* e, const QString& text) { amEndeTippen(editortext(e), text); }
 
+// Lets a close that was asked for take effect, so that a test can see it did not happen: the
+// posted events run, and a closed window goes with its deferred deletion, as on the next pass
+// of the event loop.
+void ausstehendesAbarbeiten()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Everything "Nein" must leave as it was.
 struct Zustand {
     QString text;
@@ -146,7 +155,7 @@ private slots:
         }
 
         if (fall == Fall::Nein) {
-            QTest::qWait(50); // a close would take effect on the next pass of the event loop
+            ausstehendesAbarbeiten();
             QVERIFY(editor);
             QVERIFY(main.isVisible());
             QVERIFY(zustand(app, e) == vorher);
@@ -223,7 +232,7 @@ private slots:
             else
                 QTRY_VERIFY(!editor);
         } else {
-            QTest::qWait(50);
+            ausstehendesAbarbeiten();
             QVERIFY(editor);
             QVERIFY(main.isVisible());
             QCOMPARE(editortext(e)->text(), text);
@@ -285,7 +294,7 @@ private slots:
                 standards << m.standard;
         if (geaendert) {
             QCOMPARE(standards, QList<ui::Answer>{ui::Answer::No});
-            QTest::qWait(50); // a close would take effect on the next pass of the event loop
+            ausstehendesAbarbeiten();
             QVERIFY(editor);
             QVERIFY(main.isVisible());
             QCOMPARE(editortext(e)->text(), text);
