@@ -4,7 +4,6 @@
 #include "journal/Balkendiagramm.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
-#include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
@@ -431,11 +430,8 @@ void Form_legungen::auswahlGeaendert()
         vorschau->setText(nichtLesbar);
         return;
     }
-    try {
-        vorschau->loadFile(pfad(*e));
-    } catch (const AppError& fehler) {
-        vorschau->setText(nichtLesbar + QStringLiteral("\n\n") + fehler.description());
-    }
+    if (const ui::Result<> geladen = vorschau->loadFile(pfad(*e)); !geladen)
+        vorschau->setText(nichtLesbar + QStringLiteral("\n\n") + geladen.failure().message);
 }
 
 void Form_legungen::knoepfeNachziehen()
