@@ -18,8 +18,6 @@ public:
     explicit AppError(ui::Failure failure);
 
     const ui::Failure& failure() const { return failure_; }
-    const QString& description() const { return failure_.message; }
-    const QString& file() const { return failure_.file; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
     // The reading-file writer still throws on its own; these go once it returns a Result.
