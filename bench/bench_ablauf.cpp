@@ -37,7 +37,10 @@ void BM_KarteZeigen(benchmark::State& state)
     Form_tarotkarte& viewer = *programm().main->fensterTarotkarte();
     int n = 0;
     for (auto _ : state) {
-        Module1::karte_zeigen(viewer, n % 78 + 1);
+        if (!Module1::karte_zeigen(viewer, n % 78 + 1)) {
+            state.SkipWithError("a card failed to load");
+            break;
+        }
         ++n;
     }
 }
@@ -80,7 +83,10 @@ void BM_SpeichernUndLaden(benchmark::State& state)
                                              p.app.seams.clock->time));
     for (auto _ : state) {
         Module1::legung_speichern(m.plattform(), m.anwendungsordner(), thema(editor)->text(), text->textRTF());
-        text->loadFile(datei);
+        if (!text->loadFile(datei)) {
+            state.SkipWithError("the saved reading failed to load");
+            break;
+        }
     }
     p.app.seams.messages->shown.clear();
 }

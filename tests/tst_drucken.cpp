@@ -215,7 +215,7 @@ private slots:
         drucker.setPageOrientation(orientation);
         const QRectF bereich = drucker.pageLayout().paintRect(QPageLayout::Point);
 
-        legung::textDrucken(drucker, QStringLiteral("Links\r\n%1Rechts").arg(QString(400, QLatin1Char(' '))));
+        QVERIFY(legung::textDrucken(drucker, QStringLiteral("Links\r\n%1Rechts").arg(QString(400, QLatin1Char(' ')))));
 
         const QList<Seite> s = seiten(pdf);
         QCOMPARE(s.size(), 1);
@@ -330,6 +330,7 @@ private slots:
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QVERIFY2(m.text.startsWith(QStringLiteral("Der Drucker")), qPrintable(m.text));
+        QVERIFY2(m.details.contains(QDir::toNativeSeparators(pdf)), qPrintable(m.details)); // where it failed
         QVERIFY(!QFileInfo::exists(pdf));
         QCOMPARE(zustand(editortext(e)), vorher);
     }

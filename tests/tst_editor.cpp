@@ -251,7 +251,7 @@ private slots:
         MDIForm1& main = app.start();
         app.seams.clock->time = clock;
         if (card > 0)
-            Module1::karte_zeigen(*main.fensterTarotkarte(), card);
+            QVERIFY(Module1::karte_zeigen(*main.fensterTarotkarte(), card));
         if (expected.isNull())
             expected = main.fensterTarotkarte()->RTB_karte->text();
         QVERIFY(!expected.isEmpty());
@@ -288,7 +288,7 @@ private slots:
         MDIForm1& main = app.start();
         app.writeFile(QStringLiteral("karte-fett.rtf"), fixture("karte-fett.rtf"));
         RichTextBox* viewer = main.fensterTarotkarte()->RTB_karte;
-        viewer->loadFile(app.path(QStringLiteral("karte-fett.rtf")));
+        QVERIFY(viewer->loadFile(app.path(QStringLiteral("karte-fett.rtf"))));
         QVERIFY(formate(viewer->document(), 0, 8).first().bold); // the fixture's heading is bold
         QVERIFY(viewer->text().startsWith(QStringLiteral("Der Turm\r\nEin plötzlicher Umbruch.")));
 

@@ -6,7 +6,6 @@
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Tischkarte.h"
-#include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/PictureBox.h"
 #include "viewer/Form_tarotkarte.h"
@@ -242,14 +241,14 @@ private slots:
         if (!sharpThere)
             app.removeFile(name + "@2x.gif");
         const QImage sharp = sharpThere ? fileImage(app.path(name + "@2x.gif")) : QImage();
-        try {
-            const QPixmap shown = ui::PictureLoader().load(app.path(name + ".gif"), ratio);
+        const ui::Result<QPixmap> shown = ui::PictureLoader().load(app.path(name + ".gif"), ratio);
+        if (shown) {
             QVERIFY2(!fails, "no error");
-            QCOMPARE(pixels(shown.toImage()), sharp);
-            QCOMPARE(shown.deviceIndependentSize().toSize(), large);
-        } catch (const AppError& e) {
-            QVERIFY2(fails, qPrintable(e.description()));
-            QVERIFY(e.description().contains(QStringLiteral("Ungültiges Bild")));
+            QCOMPARE(pixels(shown->toImage()), sharp);
+            QCOMPARE(shown->deviceIndependentSize().toSize(), large);
+        } else {
+            QVERIFY2(fails, qPrintable(shown.failure().message));
+            QVERIFY(shown.failure().message.contains(QStringLiteral("Ungültiges Bild")));
         }
     }
 
@@ -264,10 +263,13 @@ private slots:
         const QImage sharp = fileImage(app.path("kartens/rueckseite@2x.gif"));
         ui::PictureLoader loader;
         for (qreal ratio : {1.0, 2.0, 2.0, 1.0, 1.5, 1.0, 3.0}) {
-            const QPixmap p = loader.load(back, ratio);
-            QCOMPARE(pixels(p.toImage()), ratio > 1 ? sharp : normal);
-            QCOMPARE(p.deviceIndependentSize().toSize(), small);
-            QCOMPARE(pixels(ui::loadPicture(back, ratio).toImage()), ratio > 1 ? sharp : normal);
+            const ui::Result<QPixmap> p = loader.load(back, ratio);
+            QVERIFY(p);
+            QCOMPARE(pixels(p->toImage()), ratio > 1 ? sharp : normal);
+            QCOMPARE(p->deviceIndependentSize().toSize(), small);
+            const ui::Result<QPixmap> einzeln = ui::loadPicture(back, ratio);
+            QVERIFY(einzeln);
+            QCOMPARE(pixels(einzeln->toImage()), ratio > 1 ? sharp : normal);
         }
     }
 

@@ -229,9 +229,11 @@ private slots:
         QTest::addColumn<QString>("broken");
         QTest::addColumn<QByteArray>("bytes"); // empty: the file is missing
         QTest::addColumn<bool>("imageChanges");
-        QTest::newRow("missing image") << "karten/karte7.gif" << QByteArray() << false;
-        QTest::newRow("corrupt image") << "karten/karte7.gif" << QByteArray("GIF89a\x10\x00\x10\x00", 10) << false;
-        QTest::newRow("missing text") << "texte/text7.txt" << QByteArray() << true;
+        QTest::addColumn<QString>("detail"); // part of the reason behind the box's "Details"
+        QTest::newRow("missing image") << "karten/karte7.gif" << QByteArray() << false << QString();
+        QTest::newRow("corrupt image") << "karten/karte7.gif" << QByteArray("GIF89a\x10\x00\x10\x00", 10) << false
+                                       << "Die Bilddaten im GIF-Format sind beschädigt oder unvollständig.";
+        QTest::newRow("missing text") << "texte/text7.txt" << QByteArray() << true << QString();
     }
 
     void failedLoads()
@@ -239,6 +241,7 @@ private slots:
         QFETCH(QString, broken);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, imageChanges);
+        QFETCH(QString, detail);
         TestApp app;
         if (bytes.isEmpty())
             app.removeFile(broken);
@@ -261,6 +264,7 @@ private slots:
         QVERIFY2(m.text.contains(broken.section('/', 1)), qPrintable(m.text));
         QVERIFY(m.text.contains(QStringLiteral("nicht gefunden"))
                 || m.text.contains(QStringLiteral("Ungültiges Bild")));
+        QVERIFY2(m.details.contains(detail), qPrintable(m.details));
         // The program goes on: the next card shows normally.
         main.karte[8]->trigger();
         QVERIFY(v->RTB_karte->text().contains(QStringLiteral("8 Kelche")));

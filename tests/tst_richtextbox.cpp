@@ -2,7 +2,6 @@
 #include "catalogue/Praesets.h"
 #include "rtf/TextDecoding.h"
 #include "support/TextFormat.h"
-#include "ui/AppError.h"
 #include "ui/RichTextBox.h"
 
 #include <QTemporaryDir>
@@ -55,12 +54,12 @@ private slots:
     void plainTextOfATable()
     {
         RichTextBox box;
-        box.setTextRTF(
+        QVERIFY(box.setTextRTF(
             "{\\rtf1 Vor\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
             "\\pard\\intbl Eins\\cell Zwei\\par zwei\\cell Drei\\cell\\row"
             "\\trowd\\cellx2000\\cellx3000\\pard\\intbl Breit\\par"
             "\\pard\\intbl\\itap2 A\\nestcell B\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
-            "{\\nonesttables\\par}\\pard\\intbl\\cell Vier\\cell\\row\\pard Nach\\par}");
+            "{\\nonesttables\\par}\\pard\\intbl\\cell Vier\\cell\\row\\pard Nach\\par}"));
         QCOMPARE(box.text(), QStringLiteral("Vor\r\nEins\tZwei zwei\tDrei\r\nBreit A\tB\tVier\r\nNach"));
     }
 
@@ -68,7 +67,7 @@ private slots:
     {
         RichTextBox box;
         box.setFont(QFont(QStringLiteral("Arial"), 11));
-        box.setTextRTF(fixtureRtf());
+        QVERIFY(box.setTextRTF(fixtureRtf()));
         // Caret inside the bold run: the plain text must not inherit it.
         box.setSelStart(1);
         box.setText(QStringLiteral("neu\r\nzweite"));
@@ -108,7 +107,7 @@ private slots:
         box.setFont(QFont(QStringLiteral("Arial"), 11));
         box.setText(QStringLiteral("vorher"));
         box.setSelStart(3);
-        box.loadFile(write(QStringLiteral("datei.txt"), bytes));
+        QVERIFY(box.loadFile(write(QStringLiteral("datei.txt"), bytes)));
         QCOMPARE(box.document()->toPlainText(), expected);
         QCOMPARE(box.selStart(), 0);
         QCOMPARE(box.selLength(), 0);
@@ -120,27 +119,35 @@ private slots:
     void loadFileFailuresLeaveTheContent_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("number");
-        QTest::newRow("missing") << QStringLiteral("fehlt.txt") << int(AppError::FileNotFound);
-        QTest::newRow("a folder") << QStringLiteral("ordner") << int(AppError::FileAccess);
-        QTest::newRow("broken rtf") << QStringLiteral("kaputt.rtf") << int(AppError::InvalidFormat);
+        QTest::addColumn<QString>("message"); // the kind of failure, as its message begins
+        QTest::addColumn<QString>("detail");  // part of the reason behind the box's "Details"
+        QTest::newRow("missing") << QStringLiteral("fehlt.txt") << QStringLiteral("Datei nicht gefunden") << QString();
+        QTest::newRow("missing folder") << QStringLiteral("weg/fehlt.txt") << QStringLiteral("Datei nicht gefunden")
+                                        << QStringLiteral("Den Ordner");
+        QTest::newRow("a folder") << QStringLiteral("ordner") << QStringLiteral("Fehler beim Zugriff auf Pfad/Datei")
+                                  << QStringLiteral("ist ein Ordner, keine Datei");
+        QTest::newRow("broken rtf") << QStringLiteral("kaputt.rtf") << QStringLiteral("Ungültiges Dateiformat")
+                                    << QString();
+        QTest::newRow("binary") << QStringLiteral("binaer.txt")
+                                << QStringLiteral("Ungültiges Dateiformat (keine Textdatei)")
+                                << QStringLiteral("Nullbytes");
     }
 
     void loadFileFailuresLeaveTheContent()
     {
         QFETCH(QString, name);
-        QFETCH(int, number);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
         QDir(dir.path()).mkpath(QStringLiteral("ordner"));
         write(QStringLiteral("kaputt.rtf"), QByteArray("{\\rtf1\\ansi \x01\x02\x03\x00\x00\xff binär", 22));
+        write(QStringLiteral("binaer.txt"), QByteArray("GIF89a\x00\x01", 8));
         RichTextBox box;
         box.setText(QStringLiteral("bleibt"));
-        try {
-            box.loadFile(dir.filePath(name));
-            QFAIL("no failure");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), number);
-            QVERIFY(!e.description().isEmpty());
-        }
+        const ui::Result<> result = box.loadFile(dir.filePath(name));
+        QVERIFY2(!result, "no failure");
+        QVERIFY2(result.failure().message.startsWith(message), qPrintable(result.failure().message));
+        QCOMPARE(result.failure().file, dir.filePath(name));
+        QVERIFY2(result.failure().detail.contains(detail), qPrintable(result.failure().detail));
         QCOMPARE(box.text(), QStringLiteral("bleibt"));
     }
 
@@ -168,7 +175,7 @@ private slots:
         const Praeset* p[] = {&praesets::kartentext, &praesets::willkommen, &praesets::editortext};
         RichTextBox box;
         box.setTwipsPerUnit(twipsPerUnit);
-        box.setTextRTF(fixtureRtf());
+        QVERIFY(box.setTextRTF(fixtureRtf()));
         praesetAnwenden(box, *p[which]);
 
         for (const QString& word :
@@ -195,7 +202,7 @@ private slots:
     {
         RichTextBox box;
         box.setTwipsPerUnit(15);
-        box.setTextRTF(fixtureRtf());
+        QVERIFY(box.setTextRTF(fixtureRtf()));
         praesetAnwenden(box, praesets::anleitung);
         const QTextCharFormat f = formatAt(box.document(), 0);
         QCOMPARE(f.font().family(), QStringLiteral("Times New Roman"));
@@ -248,11 +255,11 @@ private slots:
         const QString kaputtDatei = write(QStringLiteral("kaputt-frei.rtf"), kaputt);
         for (int i = 0; i < 20; ++i) {
             box.setText(QStringLiteral("eins"));
-            box.loadFile(datei);
-            box.setTextRTF(fixtureRtf());
+            QVERIFY(box.loadFile(datei));
+            QVERIFY(box.setTextRTF(fixtureRtf()));
             box.setText(QStringLiteral("zwei"));
-            QVERIFY_THROWS_EXCEPTION(AppError, box.loadFile(kaputtDatei));
-            QVERIFY_THROWS_EXCEPTION(AppError, box.setTextRTF(kaputt));
+            QVERIFY(!box.loadFile(kaputtDatei));
+            QVERIFY(!box.setTextRTF(kaputt));
             QCOMPARE(box.text(), QStringLiteral("zwei"));
         }
         QCOMPARE(box.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly).size(), 1);

@@ -132,7 +132,7 @@ void MDIForm1::verdrahten(Form_kartenlegen& tisch)
 {
     tisch.startLinks = [this] { return fensterTarotkarte()->breiteTwips() + 200; };
     ui::connectGuarded(&tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
-                       [this](int n) { Module1::karte_zeigen(*fensterTarotkarte(), n); });
+                       [this](int n) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), n)); });
     ui::connectGuarded(&tisch, &Form_kartenlegen::vorlageGewuenscht, this, *plattform_.messages,
                        [this](int muster) { vorlageUebergeben(muster); });
 }
@@ -186,13 +186,13 @@ void MDIForm1::verdrahten(Form_legungen& journal)
     journal.dateimuster = Form_editor::dateimuster();
     journal.musterBezeichnung = [ordner = anwendungsordner_](int muster) {
         // The caption the table's button shows: the last line of the pattern's caption file.
-        try {
-            const QStringList zeilen = legemuster::textzeilen(
-                ui::readFile(katalog::ressourcenpfad(ordner, legemuster::beschriftungsdatei(muster))));
-            if (!zeilen.isEmpty() && !zeilen.last().trimmed().isEmpty())
-                return zeilen.last().trimmed();
-        } catch (const AppError&) {
-        }
+        const ui::Result<QByteArray> datei =
+            ui::readFile(katalog::ressourcenpfad(ordner, legemuster::beschriftungsdatei(muster)));
+        if (!datei)
+            return QString();
+        const QStringList zeilen = legemuster::textzeilen(*datei);
+        if (!zeilen.isEmpty() && !zeilen.last().trimmed().isEmpty())
+            return zeilen.last().trimmed();
         return QString();
     };
     // Along the path of "LEGUNG LADEN" after its dialog; the editor comes forward with the reading.
@@ -246,7 +246,7 @@ void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, dou
     normaleGrenzen_->set(twips::rectToPixels(links, oben, breite, hoehe));
 }
 
-void MDIForm1::karte_Click(int kartennummer) { Module1::karte_zeigen(*fensterTarotkarte(), kartennummer); }
+void MDIForm1::karte_Click(int kartennummer) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), kartennummer)); }
 
 void MDIForm1::anleitung_Click() { fensterTarotkarte()->anleitungAnzeigen(); }
 

@@ -1,7 +1,6 @@
 #include "editor/Drucken.h"
 
 #include "editor/Legung.h"
-#include "ui/AppError.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -14,10 +13,17 @@ namespace legung {
 
 namespace {
 
-AppError druckerfehler()
+ui::Failure druckerfehler(const QPrinter& drucker)
 {
-    return {AppError::PrinterError,
-            QStringLiteral("Der Drucker hat den Auftrag nicht angenommen. Es wurde nichts gedruckt.")};
+    // Qt does not say why; where the printout went tells the user where to look.
+    QString grund;
+    if (drucker.outputFormat() == QPrinter::PdfFormat && !drucker.outputFileName().isEmpty())
+        grund = QStringLiteral("Die PDF-Datei „%1“ ließ sich nicht schreiben. Ist der Ordner da, darf das "
+                               "Programm in ihn schreiben, und ist auf dem Datenträger noch Platz?")
+                    .arg(QDir::toNativeSeparators(drucker.outputFileName()));
+    else if (!drucker.printerName().isEmpty())
+        grund = QStringLiteral("Der Drucker „%1“ hat den Auftrag abgelehnt.").arg(drucker.printerName());
+    return {QStringLiteral("Der Drucker hat den Auftrag nicht angenommen. Es wurde nichts gedruckt."), {}, grund};
 }
 
 } // namespace
@@ -38,7 +44,7 @@ QString pdfVorschlag(const QString& thema, const QDateTime& zeitpunkt)
 
 double druckeinzugTwips(double druckbreiteMillimeter) { return 2.0 * druckbreiteMillimeter; }
 
-void textDrucken(QPrinter& drucker, const QString& text)
+ui::Result<> textDrucken(QPrinter& drucker, const QString& text)
 {
     const double druckbreiteMm = drucker.pageLayout().paintRect(QPageLayout::Millimeter).width();
     // Twips to printer dots directly, so the indent does not depend on the screen.
@@ -60,7 +66,7 @@ void textDrucken(QPrinter& drucker, const QString& text)
     QPainter maler;
     if (!maler.begin(&drucker) || drucker.printerState() == QPrinter::Error) {
         drucker.abort();
-        throw druckerfehler();
+        return druckerfehler(drucker);
     }
 
     const QSizeF seite(drucker.width(), drucker.height());
@@ -74,7 +80,7 @@ void textDrucken(QPrinter& drucker, const QString& text)
         if (i > 0 && (!drucker.newPage() || drucker.printerState() == QPrinter::Error)) {
             drucker.abort();
             maler.end();
-            throw druckerfehler();
+            return druckerfehler(drucker);
         }
         // A line that starts right at the page's lower edge belongs to the next page;
         // one dot less keeps it from being drawn (invisibly, but findable) on this one.
@@ -87,7 +93,8 @@ void textDrucken(QPrinter& drucker, const QString& text)
         maler.restore();
     }
     if (!maler.end() || drucker.printerState() == QPrinter::Error)
-        throw druckerfehler();
+        return druckerfehler(drucker);
+    return {};
 }
 
 } // namespace legung

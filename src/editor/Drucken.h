@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,8 +13,8 @@ namespace legung {
 // text in Arial 10 pt indented on both sides by 2 twips per millimetre of the
 // printable width, and an empty line. Works on a copy, so the caller's text and
 // formatting stay as they are. A printer that cannot start or continue the job
-// throws AppError(PrinterError); the job is then discarded.
-void textDrucken(QPrinter& drucker, const QString& text);
+// fails the printout; the job is then discarded.
+ui::Result<> textDrucken(QPrinter& drucker, const QString& text);
 
 // The indent on either side for a printable width, in twips.
 double druckeinzugTwips(double druckbreiteMillimeter);

@@ -9,6 +9,7 @@
 #include "rtf/RtfReader.h"
 #include "ui/AppError.h"
 #include "ui/ErrorReport.h"
+#include "ui/Failures.h"
 #include "ui/FileRead.h"
 #include "ui/Fonts.h"
 #include "ui/Platform.h"
@@ -24,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,11 +35,13 @@ using twips::rectToPixels;
 using ui::arial;
 
 // A reading is rich text: the bytes are checked before anything in the editor changes.
-QByteArray legungsdateiLesen(const QString& pfad)
+ui::Result<QByteArray> legungsdateiLesen(const QString& pfad)
 {
-    const QByteArray inhalt = ui::readFile(pfad, RichTextBox::maxFileSize);
-    if (!rtf::looksLikeRtf(inhalt))
-        throw AppError::invalidFormat(pfad, QStringLiteral("keine RTF-Datei"));
+    ui::Result<QByteArray> inhalt = ui::readFile(pfad, RichTextBox::maxFileSize);
+    if (inhalt && !rtf::looksLikeRtf(*inhalt))
+        return ui::invalidFormat(pfad, QStringLiteral("keine RTF-Datei"),
+                                 QStringLiteral("Eine Legung ist eine RTF-Datei und beginnt mit „{\\rtf“; "
+                                                "diese Datei beginnt anders."));
     return inhalt;
 }
 
@@ -188,7 +190,7 @@ void Form_editor::schnappschussEinrichten()
 
 void Form_editor::schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt)
 {
-    textFeld_->setTextRTF(inhalt.rtf);
+    ui::orThrow(textFeld_->setTextRTF(inhalt.rtf));
     themaFeld_->setText(inhalt.thema);
     neuGefuellt();
     textFeld_->document()->setModified(true);
@@ -267,7 +269,7 @@ void Form_editor::closeEvent(QCloseEvent* event)
 
 void Form_editor::vorlageUebernehmen(const QString& pfad)
 {
-    textFeld_->loadFile(pfad);
+    ui::orThrow(textFeld_->loadFile(pfad));
     textFeld_->setText(textFeld_->text() + fusszeile());
     text_formatieren();
     neuGefuellt();
@@ -319,16 +321,10 @@ void Form_editor::laden()
     QDir::setCurrent(anwendungsordner_);
     // Saving is locked only once a reading has really been loaded: a cancelled dialog or a
     // file that fails leaves the text the user typed savable.
-    QString pfad;
-    try {
-        pfad = plattform_.files->openFileName(ordner, dateimuster());
-    } catch (const AppError& fehler) {
-        if (fehler.number() != AppError::Cancel)
-            plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),
-                                      fehler.description());
+    const std::optional<QString> pfad = plattform_.files->openFileName(ordner, dateimuster());
+    if (!pfad)
         return;
-    }
-    legungsdateiUebernehmen(pfad);
+    legungsdateiUebernehmen(*pfad);
 }
 
 bool Form_editor::legungOeffnen(const QString& pfad)
@@ -340,18 +336,24 @@ bool Form_editor::legungOeffnen(const QString& pfad)
 
 bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
 {
-    try {
-        const QByteArray inhalt = legungsdateiLesen(pfad);
+    const ui::Result<QByteArray> inhalt = legungsdateiLesen(pfad);
+    ui::Result<> gelesen = inhalt ? ui::Result<>() : ui::Result<>(inhalt.failure());
+    if (inhalt) {
         // Read and formatted in one edit: the box sees one change that replaces everything and
         // lays it out lazily, as far as it shows, instead of twice and all of it.
         QTextCursor einmal(textFeld_->document());
         einmal.beginEditBlock();
-        const auto abschliessen = qScopeGuard([&] { einmal.endEditBlock(); });
-        textFeld_->setTextRTF(inhalt);
-        text_formatieren();
-        neuGefuellt();
-    } catch (const AppError& fehler) {
-        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.description());
+        gelesen = textFeld_->setTextRTF(*inhalt);
+        if (gelesen) {
+            text_formatieren();
+            neuGefuellt();
+        }
+        einmal.endEditBlock();
+    }
+    if (!gelesen) {
+        const ui::Failure& fehler = gelesen.failure();
+        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), fehler.message,
+                                  fehler.detail);
         return false;
     }
     // A loaded reading is never written back: saving stays off until the editor is opened anew.
@@ -361,13 +363,9 @@ bool Form_editor::legungsdateiUebernehmen(const QString& pfad)
 
 void Form_editor::drucken()
 {
-    try {
-        QPrinter drucker(QPrinter::HighResolution);
-        plattform_.printers->choosePrinter(drucker, legung::pdfVorschlag(themaFeld_->text(), plattform_.clock->now()));
-        legung::textDrucken(drucker, textFeld_->text());
-    } catch (const AppError& fehler) {
-        if (fehler.number() == AppError::Cancel)
-            return;
-        ui::reportError(*plattform_.messages, fehler);
-    }
+    QPrinter drucker(QPrinter::HighResolution);
+    if (!plattform_.printers->choosePrinter(drucker, legung::pdfVorschlag(themaFeld_->text(), plattform_.clock->now())))
+        return;
+    if (const ui::Result<> gedruckt = legung::textDrucken(drucker, textFeld_->text()); !gedruckt)
+        ui::reportError(*plattform_.messages, gedruckt.failure());
 }

@@ -4,7 +4,6 @@
 #include "journal/Balkendiagramm.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
-#include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
@@ -432,11 +431,8 @@ void Form_legungen::auswahlGeaendert()
         vorschauFeld_->setText(nichtLesbar);
         return;
     }
-    try {
-        vorschauFeld_->loadFile(pfad(*e));
-    } catch (const AppError& fehler) {
-        vorschauFeld_->setText(nichtLesbar + QStringLiteral("\n\n") + fehler.description());
-    }
+    if (const ui::Result<> geladen = vorschauFeld_->loadFile(pfad(*e)); !geladen)
+        vorschauFeld_->setText(nichtLesbar + QStringLiteral("\n\n") + geladen.failure().message);
 }
 
 void Form_legungen::knoepfeNachziehen()

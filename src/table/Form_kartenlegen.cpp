@@ -266,8 +266,8 @@ double Form_kartenlegen::hoeheTwips() const
 void Form_kartenlegen::karten_verdecken()
 {
     // One picture for the whole deck, its pixels shared by every card.
-    const QPixmap ruecken =
-        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio());
+    const QPixmap ruecken = ui::orThrow(
+        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
         Pic[n]->zeigeRueckseite(ruecken);
 }
@@ -293,8 +293,8 @@ void Form_kartenlegen::Com_mischen_Click()
 
 void Form_kartenlegen::karte_aufdecken(int n)
 {
-    Pic[n]->zeigeVorderseite(
-        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), Pic[n]->devicePixelRatio()));
+    Pic[n]->zeigeVorderseite(ui::orThrow(
+        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), Pic[n]->devicePixelRatio())));
     emit karteAufgedeckt(n);
 }
 
@@ -519,7 +519,7 @@ void Form_kartenlegen::legende_laden()
 {
     const int n = ausgewaehltesLegemuster();
     if (legemuster::gueltig(n))
-        legende->loadFile(katalog::ressourcenpfad(anwendungsordner_, legemuster::legendendatei(n)));
+        ui::orThrow(legende->loadFile(katalog::ressourcenpfad(anwendungsordner_, legemuster::legendendatei(n))));
 }
 
 void Form_kartenlegen::legemuster_auslosen()
@@ -536,16 +536,18 @@ void Form_kartenlegen::legemuster_auslosen()
 
 void Form_kartenlegen::optionen_laden()
 {
-    try {
-        for (int n = 1; n <= legemuster::anzahl; ++n) {
-            const QString pfad = katalog::ressourcenpfad(anwendungsordner_, legemuster::beschriftungsdatei(n));
-            const QByteArray inhalt = ui::readFile(pfad);
-            for (const QString& zeile : legemuster::textzeilen(inhalt))
-                Option[n]->setText(zeile);
+    for (int n = 1; n <= legemuster::anzahl; ++n) {
+        const QString pfad = katalog::ressourcenpfad(anwendungsordner_, legemuster::beschriftungsdatei(n));
+        const ui::Result<QByteArray> inhalt = ui::readFile(pfad);
+        if (!inhalt) {
+            const ui::Failure& fehler = inhalt.failure();
+            plattform_.messages->show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"),
+                                      fehler.message + QStringLiteral(" ... Optionen konnten nicht geladen werden"),
+                                      fehler.detail);
+            return;
         }
-    } catch (const AppError& fehler) {
-        plattform_.messages->show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"),
-                                  fehler.description() + QStringLiteral(" ... Optionen konnten nicht geladen werden"));
+        for (const QString& zeile : legemuster::textzeilen(*inhalt))
+            Option[n]->setText(zeile);
     }
 }
 

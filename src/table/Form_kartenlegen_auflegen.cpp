@@ -3,6 +3,7 @@
 #include "catalogue/Legebild.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "ui/AppError.h"
 #include "ui/Twips.h"
 
 #include <QRadioButton>
@@ -38,12 +39,12 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
                                 platz.oben + legemuster::rahmenHoehe / 2 - 585);
         if (b.offen) {
             Pic[b.karte]->zeigeVorderseite(
-                bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(b.karte)),
-                             Pic[b.karte]->devicePixelRatio()));
+                ui::orThrow(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(b.karte)),
+                                         Pic[b.karte]->devicePixelRatio())));
             zuletztAufgedeckt = b.karte;
         } else {
-            Pic[b.karte]->zeigeRueckseite(bilder_.load(
-                katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), Pic[b.karte]->devicePixelRatio()));
+            Pic[b.karte]->zeigeRueckseite(ui::orThrow(bilder_.load(
+                katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), Pic[b.karte]->devicePixelRatio())));
         }
     }
     // The viewer shows the last turned card in position order, once, as a turn by hand would have left it.

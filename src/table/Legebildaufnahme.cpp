@@ -5,7 +5,6 @@
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
-#include "ui/AppError.h"
 #include "ui/Fonts.h"
 #include "ui/PictureBox.h"
 #include "ui/Twips.h"
@@ -37,11 +36,8 @@ QRectF nummerRechteck(int k)
 QPixmap kartenbild(const QString& anwendungsordner, const GelegteKarte& k)
 {
     const QString relativ = k.offen ? katalog::kleinesBild(k.karte) : katalog::rueckseite();
-    try {
-        return ui::loadPicture(katalog::ressourcenpfad(anwendungsordner, relativ), schaerfe);
-    } catch (const AppError&) {
-        return {};
-    }
+    ui::Result<QPixmap> bild = ui::loadPicture(katalog::ressourcenpfad(anwendungsordner, relativ), schaerfe);
+    return bild ? std::move(bild).value() : QPixmap();
 }
 
 } // namespace

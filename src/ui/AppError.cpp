@@ -1,32 +1,16 @@
 #include "ui/AppError.h"
 
-AppError::AppError(int number, QString description, QString file)
-    : number_(number), description_(std::move(description)), file_(std::move(file)),
-      utf8_((description_ + (file_.isEmpty() ? QString() : QStringLiteral(": ") + file_)).toUtf8())
+#include "ui/Failures.h"
+
+AppError::AppError(ui::Failure failure)
+    : failure_(std::move(failure)),
+      utf8_((failure_.message + (failure_.file.isEmpty() ? QString() : QStringLiteral(": ") + failure_.file)).toUtf8())
 {
 }
 
-AppError AppError::fileNotFound(const QString& file)
+AppError::AppError(Kind, QString description, QString file)
+    : AppError(ui::Failure{std::move(description), std::move(file), {}})
 {
-    return {FileNotFound, QStringLiteral("Datei nicht gefunden"), file};
 }
 
-AppError AppError::fileAccess(const QString& file)
-{
-    return {FileAccess, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"), file};
-}
-
-AppError AppError::invalidPicture(const QString& file)
-{
-    return {InvalidPicture, QStringLiteral("Ungültiges Bild"), file};
-}
-
-AppError AppError::invalidFormat(const QString& file, const QString& detail)
-{
-    QString text = QStringLiteral("Ungültiges Dateiformat");
-    if (!detail.isEmpty())
-        text += QStringLiteral(" (") + detail + QLatin1Char(')');
-    return {InvalidFormat, text, file};
-}
-
-AppError AppError::cancelled() { return {Cancel, QStringLiteral("Abbruch durch den Benutzer")}; }
+AppError AppError::fileAccess(const QString& file) { return AppError(ui::fileAccess(file)); }

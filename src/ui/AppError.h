@@ -1,41 +1,50 @@
 #pragma once
 
+#include "ui/Result.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
+#include <type_traits>
+#include <utility>
 
-// The one failure type of the program: a number and a German description, plus the
-// file concerned where there is one. Handlers either trap it themselves or let it
-// reach the central report.
+// A failure on its way from a window's handler to the guard at the window's edge
+// (ui::guarded), which shows it and lets the program go on. Code below the windows
+// never throws it: it returns a ui::Result, and a handler that has nothing better to
+// do with a failure than to stop and report it hands it on with ui::orThrow.
 class AppError : public std::exception {
 public:
-    enum Code {
-        FileNotFound = 53,
-        PermissionDenied = 70,
-        FileAccess = 75,
-        PathNotFound = 76,
-        InvalidFormat = 321,
-        InvalidPicture = 481,
-        PrinterError = 482,
-        Cancel = 32755,
-    };
+    explicit AppError(ui::Failure failure);
 
-    AppError(int number, QString description, QString file = {});
-
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-    const QString& file() const { return file_; }
+    const ui::Failure& failure() const { return failure_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
-    static AppError fileNotFound(const QString& file);
+    // The reading-file writer still throws on its own; these go once it returns a Result.
+    enum Kind { PathNotFound, PermissionDenied };
+    AppError(Kind kind, QString description, QString file = {});
     static AppError fileAccess(const QString& file);
-    static AppError invalidPicture(const QString& file);
-    static AppError invalidFormat(const QString& file, const QString& detail = {});
-    static AppError cancelled();
 
 private:
-    int number_;
-    QString description_;
-    QString file_;
+    ui::Failure failure_;
     QByteArray utf8_;
 };
+
+namespace ui {
+
+// The value of a result, or its failure thrown on to the guard.
+template <class T>
+requires(!std::is_void_v<T>) T orThrow(Result<T>&& result)
+{
+    if (!result)
+        throw AppError(result.failure());
+    return std::move(result).value();
+}
+
+inline void orThrow(const Result<>& result)
+{
+    if (!result)
+        throw AppError(result.failure());
+}
+
+} // namespace ui

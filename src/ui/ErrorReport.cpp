@@ -4,12 +4,12 @@
 
 namespace ui {
 
-void reportError(MessageBoxes& messages, const AppError& error)
+void reportError(MessageBoxes& messages, const Failure& failure)
 {
-    QString text = error.description();
-    if (!error.file().isEmpty())
-        text += QStringLiteral("\n\n") + QDir::toNativeSeparators(error.file());
-    messages.show(MessageBoxes::Icon::Critical, QStringLiteral("velmora"), text);
+    QString text = failure.message;
+    if (!failure.file.isEmpty())
+        text += QStringLiteral("\n\n") + QDir::toNativeSeparators(failure.file);
+    messages.show(MessageBoxes::Icon::Critical, QStringLiteral("velmora"), text, failure.detail);
 }
 
 } // namespace ui

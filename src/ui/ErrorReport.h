@@ -2,6 +2,7 @@
 
 #include "ui/AppError.h"
 #include "ui/Platform.h"
+#include "ui/Result.h"
 
 #include <QObject>
 
@@ -11,19 +12,21 @@
 
 namespace ui {
 
-// The central report for a failure that no handler trapped: a critical box with the
-// German description and the file, after which the program simply goes on.
-void reportError(MessageBoxes& messages, const AppError& error);
+// The report of a failure that ends what the user asked for: a critical box with the
+// German description and the file, the reason behind its "Details" button, after
+// which the program simply goes on.
+void reportError(MessageBoxes& messages, const Failure& failure);
 
-// Runs a handler so that no failure of it can end the program.
+// Runs a handler so that no failure of it can end the program: what it throws stops
+// here and is reported.
 template <class Handler> void guarded(MessageBoxes& messages, Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
     } catch (const AppError& e) {
-        reportError(messages, e);
+        reportError(messages, e.failure());
     } catch (const std::exception& e) {
-        reportError(messages, AppError(51, QStringLiteral("Interner Fehler: ") + QString::fromUtf8(e.what())));
+        reportError(messages, Failure{QStringLiteral("Interner Fehler: ") + QString::fromUtf8(e.what()), {}, {}});
     }
 }
 

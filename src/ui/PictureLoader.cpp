@@ -1,6 +1,6 @@
 #include "ui/PictureLoader.h"
 
-#include "ui/AppError.h"
+#include "ui/Failures.h"
 #include "ui/FileRead.h"
 
 #include <QBuffer>
@@ -33,9 +33,25 @@ QSize headerSize(const QByteArray& bytes)
     return reader.size();
 }
 
+// Why bytes that were read whole make no picture: asked only once decoding has failed.
+QString noPictureReason(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("Die Datei ist leer.");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return QStringLiteral("Ihr Inhalt ist in keinem Bildformat, das das Programm kennt.");
+    return QStringLiteral("Die Bilddaten im %1-Format sind beschädigt oder unvollständig.")
+        .arg(QString::fromLatin1(reader.format().toUpper()));
+}
+
 } // namespace
 
-QPixmap loadPicture(const QString& path, qreal devicePixelRatio)
+Result<QPixmap> loadPicture(const QString& path, qreal devicePixelRatio)
 {
     return PictureLoader().load(path, devicePixelRatio);
 }
@@ -82,10 +98,13 @@ QImage PictureLoader::sharpPicture(const QString& path, QSize normalSize)
     return image;
 }
 
-QPixmap PictureLoader::load(const QString& path, qreal devicePixelRatio)
+Result<QPixmap> PictureLoader::load(const QString& path, qreal devicePixelRatio)
 {
     // The file is still read each time, so a changed file is never missed.
-    const QByteArray bytes = readFile(path);
+    const Result<QByteArray> read = readFile(path);
+    if (!read)
+        return read.failure();
+    const QByteArray& bytes = *read;
     if (devicePixelRatio > 1) {
         // Decoding the 1x picture only to learn its size would cost as much as
         // showing it; its header tells the size.
@@ -96,7 +115,7 @@ QPixmap PictureLoader::load(const QString& path, qreal devicePixelRatio)
         if (size.isEmpty()) {
             const QImage normal = decode(bytes, normal_);
             if (normal.isNull())
-                throw AppError::invalidPicture(path);
+                return invalidPicture(path, noPictureReason(bytes));
             size = normal.size();
         }
         if (const QImage sharp = sharpPicture(path, size); !sharp.isNull())
@@ -104,7 +123,7 @@ QPixmap PictureLoader::load(const QString& path, qreal devicePixelRatio)
     }
     const QImage normal = decode(bytes, normal_);
     if (normal.isNull())
-        throw AppError::invalidPicture(path);
+        return invalidPicture(path, noPictureReason(bytes));
     return QPixmap::fromImage(normal);
 }
 

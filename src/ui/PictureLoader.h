@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
@@ -7,7 +9,7 @@
 
 namespace ui {
 
-// Reads a picture file. Throws AppError when it is missing, unreadable or no picture.
+// Reads a picture file. Fails when it is missing, unreadable or no picture.
 //
 // On a screen whose device pixel ratio is above 1 the picture shown is the one drawn
 // at twice the pixels beside it, named as Qt names them ("karte1@2x.gif" beside
@@ -17,14 +19,14 @@ namespace ui {
 // picture itself is decoded only when it is shown, that is when the 2x file is
 // missing, unreadable, no picture, cut short or not exactly twice the size (passed
 // over without a word); a broken 1x picture then fails as at 100 %.
-QPixmap loadPicture(const QString& path, qreal devicePixelRatio = 1);
+Result<QPixmap> loadPicture(const QString& path, qreal devicePixelRatio = 1);
 
 // Loads pictures like loadPicture, but decodes bytes it has just decoded only once
 // and shares the pixels: for whoever loads one picture many times over (the table
 // shows the card back on every card).
 class PictureLoader {
 public:
-    QPixmap load(const QString& path, qreal devicePixelRatio = 1);
+    Result<QPixmap> load(const QString& path, qreal devicePixelRatio = 1);
 
 private:
     struct Decoded {

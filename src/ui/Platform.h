@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QUrl;
@@ -38,16 +39,17 @@ public:
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    // The chosen file's full name; cancel throws AppError::cancelled().
-    virtual QString openFileName(const QString& initialFolder, const QString& pattern) = 0;
+    // The chosen file's full name; nothing when the user cancels.
+    virtual std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) = 0;
 };
 
 class PrinterDialogs {
 public:
     virtual ~PrinterDialogs() = default;
-    // Lets the user choose and set up the printer; cancel throws AppError::cancelled().
-    // pdfFile is the file the dialog offers should the user print to a PDF file.
-    virtual void choosePrinter(QPrinter& printer, const QString& pdfFile = QString()) = 0;
+    // Lets the user choose and set up the printer; false when the user cancels, and the
+    // printer must then not be used. pdfFile is the file the dialog offers should the
+    // user print to a PDF file.
+    [[nodiscard]] virtual bool choosePrinter(QPrinter& printer, const QString& pdfFile = QString()) = 0;
 };
 
 class Shell {

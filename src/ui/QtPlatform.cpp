@@ -1,4 +1,3 @@
-#include "ui/AppError.h"
 #include "ui/Platform.h"
 
 #include <QApplication>
@@ -56,19 +55,19 @@ public:
 
 class QtFileDialogs final : public FileDialogs {
 public:
-    QString openFileName(const QString& initialFolder, const QString& pattern) override
+    std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) override
     {
         const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Öffnen"),
                                                           initialFolder, pattern);
         if (name.isEmpty())
-            throw AppError::cancelled();
+            return std::nullopt;
         return name;
     }
 };
 
 class QtPrinterDialogs final : public PrinterDialogs {
 public:
-    void choosePrinter(QPrinter& printer, const QString& pdfFile) override
+    bool choosePrinter(QPrinter& printer, const QString& pdfFile) override
     {
         // Qt's dialog offers the document's name plus ".pdf" in the current folder (or the
         // home folder when that lies outside home): give it both for the time it is open.
@@ -79,8 +78,7 @@ public:
         }
         const auto zurueck = qScopeGuard([&] { QDir::setCurrent(vorher); });
         QPrintDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
-            throw AppError::cancelled();
+        return dialog.exec() == QDialog::Accepted;
     }
 };
 

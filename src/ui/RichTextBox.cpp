@@ -3,7 +3,7 @@
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "rtf/TextDecoding.h"
-#include "ui/AppError.h"
+#include "ui/Failures.h"
 #include "ui/FileRead.h"
 #include "ui/Twips.h"
 
@@ -115,11 +115,12 @@ void RichTextBox::setText(const QString& text)
 
 QByteArray RichTextBox::textRTF() const { return rtf::write(*document(), properties_); }
 
-void RichTextBox::setTextRTF(const QByteArray& bytes)
+ui::Result<> RichTextBox::setTextRTF(const QByteArray& bytes)
 {
     const rtf::ReadResult result = readRtfInPlace(bytes);
     if (!result.ok)
-        throw AppError::invalidFormat({}, result.error);
+        return ui::invalidFormat({}, result.error);
+    return {};
 }
 
 rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
@@ -144,21 +145,27 @@ rtf::ReadResult RichTextBox::readRtfInPlace(const QByteArray& bytes)
     return result;
 }
 
-void RichTextBox::loadFile(const QString& path)
+ui::Result<> RichTextBox::loadFile(const QString& path)
 {
-    const QByteArray bytes = ui::readFile(path, maxFileSize);
+    const ui::Result<QByteArray> read = ui::readFile(path, maxFileSize);
+    if (!read)
+        return read.failure();
+    const QByteArray& bytes = *read;
 
     if (rtf::looksLikeRtf(bytes)) {
         const rtf::ReadResult result = readRtfInPlace(bytes);
         if (!result.ok)
-            throw AppError::invalidFormat(path, result.error);
-        return;
+            return ui::invalidFormat(path, result.error);
+        return {};
     }
     // Text files never hold NUL bytes; a file that does is a picture, an archive
     // or some other binary, and showing it as text would only show garbage.
     if (bytes.contains('\0'))
-        throw AppError::invalidFormat(path, QStringLiteral("keine Textdatei"));
+        return ui::invalidFormat(path, QStringLiteral("keine Textdatei"),
+                                 QStringLiteral("Sie enthält Nullbytes, wie sie Bilder, Archive und andere "
+                                                "Binärdateien haben, aber keine Textdatei."));
     setText(rtf::decodePlainText(bytes));
+    return {};
 }
 
 void RichTextBox::replaceDocument(QTextDocument* doc)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtf/RtfReader.h"
+#include "ui/Result.h"
 #include "ui/Twips.h"
 
 #include <QTextEdit>
@@ -32,12 +33,13 @@ public:
     void setText(const QString& text);
 
     QByteArray textRTF() const;
-    void setTextRTF(const QByteArray& rtf);
+    // Fails when the bytes are no valid rich text; the content is then unchanged.
+    ui::Result<> setTextRTF(const QByteArray& rtf);
 
     // Replaces the whole content with a file: RTF when it begins with "{\rtf",
-    // otherwise plain text. Throws AppError when the file is missing, unreadable
-    // or not valid rich text; the content is then unchanged.
-    void loadFile(const QString& path);
+    // otherwise plain text. Fails when the file is missing, unreadable or not valid
+    // rich text; the content is then unchanged.
+    ui::Result<> loadFile(const QString& path);
 
     int selStart() const;
     void setSelStart(int start);

@@ -3,6 +3,7 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Willkommen.h"
+#include "ui/AppError.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "ui/SubWindow.h"
@@ -57,7 +58,9 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     Picture_karte->setAccessibleName(QStringLiteral("Kartenbild"));
     Picture_karte->setGeometry(24, 8, 250, 389);
     Picture_karte->setBackground(Qt::white);
-    Picture_karte->setPicture(ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio()));
+    // Built into the program, so always there; were one not, the window would still stand.
+    if (const ui::Result<QPixmap> bild = ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio()))
+        Picture_karte->setPicture(*bild);
 
     symbol = new PictureBox(this);
     symbol->setObjectName(QStringLiteral("symbol"));
@@ -65,7 +68,8 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     symbol->setGeometry(20, 400, 259, 287);
     symbol->setBackground(palette().color(QPalette::Base));
     symbol->setAutoSize(true);
-    symbol->setPicture(ui::loadPicture(QStringLiteral(":/bilder/logo.gif"), devicePixelRatio()));
+    if (const ui::Result<QPixmap> logo = ui::loadPicture(QStringLiteral(":/bilder/logo.gif"), devicePixelRatio()))
+        symbol->setPicture(*logo);
 
     resize(twips::toPixels(breite_), twips::toPixels(hoehe_));
 }
@@ -93,7 +97,7 @@ void Form_tarotkarte::willkommen_anzeigen()
 
 void Form_tarotkarte::anleitungAnzeigen()
 {
-    RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung()));
+    ui::orThrow(RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung())));
     Module1::anleitung_formatieren(*RTB_karte);
 }
 

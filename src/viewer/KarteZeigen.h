@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/Result.h"
+
 class Form_tarotkarte;
 
 namespace Module1 {
 // Shows card N in the viewer: its large image, then its text in the card-text format.
-// A failed load ends it at that step (AppError); what was done before stays.
-void karte_zeigen(Form_tarotkarte& viewer, int kartennummer);
+// A failed load ends it at that step and is the result; what was done before stays.
+ui::Result<> karte_zeigen(Form_tarotkarte& viewer, int kartennummer);
 } // namespace Module1

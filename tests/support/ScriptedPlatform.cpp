@@ -1,7 +1,5 @@
 #include "support/ScriptedPlatform.h"
 
-#include "ui/AppError.h"
-
 #include <QPrinter>
 
 void ScriptedMessages::show(Icon icon, const QString& title, const QString& text, const QString& details)
@@ -12,7 +10,7 @@ void ScriptedMessages::show(Icon icon, const QString& title, const QString& text
 ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard,
                                  const ui::QuestionButtons& buttons)
 {
-    shown.append({Icon::None, title, text, true, standard, buttons});
+    shown.append({Icon::None, title, text, true, standard, buttons, {}});
     if (answers.empty())
         return standard;
     const ui::Answer a = answers.front();
@@ -20,7 +18,7 @@ ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::
     return a;
 }
 
-QString ScriptedFileDialogs::openFileName(const QString& initialFolder, const QString& pattern)
+std::optional<QString> ScriptedFileDialogs::openFileName(const QString& initialFolder, const QString& pattern)
 {
     initialFolders.append(initialFolder);
     patterns.append(pattern);
@@ -31,23 +29,22 @@ QString ScriptedFileDialogs::openFileName(const QString& initialFolder, const QS
         a = answers.front();
         answers.pop_front();
     }
-    if (!a)
-        throw AppError::cancelled();
-    return *a;
+    return a;
 }
 
-void ScriptedPrinterDialogs::choosePrinter(QPrinter& printer, const QString& pdfFile)
+bool ScriptedPrinterDialogs::choosePrinter(QPrinter& printer, const QString& pdfFile)
 {
     ++opened;
     offeredPdfFiles.append(pdfFile);
     if (pdfFiles.empty() || pdfFiles.front().isEmpty()) {
         if (!pdfFiles.empty())
             pdfFiles.pop_front();
-        throw AppError::cancelled();
+        return false;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFiles.front());
     pdfFiles.pop_front();
+    return true;
 }
 
 bool ScriptedShell::openUrl(const QUrl& url)

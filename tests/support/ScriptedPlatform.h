@@ -37,7 +37,7 @@ public:
 
 class ScriptedFileDialogs final : public ui::FileDialogs {
 public:
-    QString openFileName(const QString& initialFolder, const QString& pattern) override;
+    std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) override;
 
     std::deque<std::optional<QString>> answers; // nullopt: the user cancels
     QStringList initialFolders;
@@ -48,7 +48,7 @@ public:
 
 class ScriptedPrinterDialogs final : public ui::PrinterDialogs {
 public:
-    void choosePrinter(QPrinter& printer, const QString& pdfFile) override;
+    bool choosePrinter(QPrinter& printer, const QString& pdfFile) override;
 
     // Where the printout goes as PDF; empty: the user cancels.
     std::deque<QString> pdfFiles;
