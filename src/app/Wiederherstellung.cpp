@@ -1,8 +1,8 @@
 #include "app/Wiederherstellung.h"
 
 #include "app/MDIForm1.h"
+#include "catalogue/Legungsname.h"
 #include "editor/Form_editor.h"
-#include "editor/Legung.h"
 #include "editor/Schnappschuss.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
@@ -42,7 +42,7 @@ QString frage(const schnappschuss::Inhalt& inhalt)
     return QStringLiteral("Das Programm wurde zuletzt beendet, ohne dass die Legung im Editor gespeichert war. "
                           "Sie wurde gesichert:\r\n\r\nThema: „%1“\r\nStand: %2\r\n\r\n"
                           "Soll sie im Editor wiederhergestellt werden?")
-        .arg(inhalt.thema, legung::datumZeitText(inhalt.zeit));
+        .arg(inhalt.thema, legungsname::datumZeitText(inhalt.zeit));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/Form_editor.h"
 
 #include "catalogue/Katalog.h"
+#include "catalogue/Legungsname.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Produkt.h"
 #include "editor/Drucken.h"
@@ -283,7 +284,7 @@ void Form_editor::Com_thema_Click() { editortext->setSelText(QLatin1Char(' ') + 
 
 void Form_editor::Com_datum_Click()
 {
-    editortext->setSelText(QLatin1Char(' ') + legung::datumZeitText(plattform_.clock->now()));
+    editortext->setSelText(QLatin1Char(' ') + legungsname::datumZeitText(plattform_.clock->now()));
 }
 
 void Form_editor::Command3_Click()
@@ -321,7 +322,7 @@ void Form_editor::Com_laden_Click()
     // file that fails leaves the text the user typed savable.
     QString pfad;
     try {
-        pfad = plattform_.files->openFileName(ordner, dateimuster());
+        pfad = plattform_.files->openFileName(ordner, legungsname::dateimuster());
     } catch (const AppError& fehler) {
         if (fehler.number() != AppError::Cancel)
             plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"),

@@ -36,9 +36,6 @@ public:
     static Qt::WindowFlags fensterArt();
     void Form_Load();
 
-    // What the file-open dialog lists: the readings this editor saves.
-    static QString dateimuster() { return QStringLiteral("*legung*.rtf"); }
-
     QPushButton* Com_einfuegen = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Com_datum = nullptr;
