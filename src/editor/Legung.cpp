@@ -59,11 +59,11 @@ bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
     // The theme is joined after the folder has become a path, so that what the
     // user typed is never read as a separator.
     const QString pfad = ordner + legungsname::dateinameBilden(thema, jetzt);
-    ui::Result<QString> geschrieben =
-        QDir::cleanPath(QFileInfo(pfad).absolutePath()) != QDir::cleanPath(QDir(ordner).absolutePath())
-            ? ui::Result<QString>(
-                ui::Failure{QStringLiteral("Der Name der Legung führt aus dem Ordner Legungen hinaus."), pfad, {}})
-            : legung::unterNamenSchreiben(ordner, QFileInfo(pfad).fileName(), rtf + "\r\n");
+    const bool imOrdner =
+        QDir::cleanPath(QFileInfo(pfad).absolutePath()) == QDir::cleanPath(QDir(ordner).absolutePath());
+    const ui::Failure hinaus{QStringLiteral("Der Name der Legung führt aus dem Ordner Legungen hinaus."), pfad, {}};
+    const ui::Result<QString> geschrieben =
+        imOrdner ? legung::unterNamenSchreiben(ordner, QFileInfo(pfad).fileName(), rtf + "\r\n") : hinaus;
     if (!geschrieben) {
         meldungen.show(ui::MessageBoxes::Icon::None, QStringLiteral("velmora"), QStringLiteral("Fehler"),
                        einzelheiten(geschrieben.failure()));
