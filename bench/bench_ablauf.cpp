@@ -3,6 +3,7 @@
 #include "Beispieltext.h"
 #include "LaufendesProgramm.h"
 #include "app/MDIForm1.h"
+#include "catalogue/Legungsname.h"
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
 #include "rtf/RtfWriter.h"
@@ -79,8 +80,8 @@ void BM_SpeichernUndLaden(benchmark::State& state)
     RichTextBox* text = editortext(editor);
     const QString datei =
         p.app.path(QStringLiteral("legungen/")
-                   + legung::dateinameBilden(legung::themaBereinigen(QStringLiteral("Bitte Thema eingeben")),
-                                             p.app.seams.clock->time));
+                   + legungsname::dateinameBilden(legungsname::themaBereinigen(QStringLiteral("Bitte Thema eingeben")),
+                                                  p.app.seams.clock->time));
     for (auto _ : state) {
         Module1::legung_speichern(m.plattform(), m.anwendungsordner(), thema(editor)->text(), text->textRTF());
         if (!text->loadFile(datei)) {

@@ -52,9 +52,9 @@ void BM_SchnappschussGanz(benchmark::State& state)
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(QStringLiteral("sicherung.schnappschuss"));
     for (auto _ : state) {
-        const QString fehler = schnappschuss::schreiben(pfad, schnappschuss::verpacken(inhalt()));
-        if (!fehler.isEmpty())
-            state.SkipWithError(qPrintable(fehler));
+        const ui::Result<> geschrieben = schnappschuss::schreiben(pfad, schnappschuss::verpacken(inhalt()));
+        if (!geschrieben)
+            state.SkipWithError(qPrintable(geschrieben.failure().message));
     }
 }
 

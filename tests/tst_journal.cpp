@@ -165,39 +165,7 @@ private slots:
         QVERIFY(legungscache::ordner().startsWith(home_.path()));
     }
 
-    // ------------------------------------------------------------ names and search, without a window
-
-    void namenLesen_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("gilt");
-        QTest::addColumn<QString>("thema");
-        QTest::addColumn<QDateTime>("zeit");
-        const QDateTime z(QDate(2020, 1, 9), QTime(14, 5));
-        QTest::newRow("gespeichert") << "legung_Beruf   Liebe _09.01.2020 - 14:05.rtf" << true << "Beruf   Liebe " << z;
-        QTest::newRow("FAT") << "legung_Beruf_09.01.2020 - 14.05.rtf" << true << "Beruf" << z;
-        QTest::newRow("leeres Thema") << "legung__09.01.2020 - 14:05.rtf" << true << "" << z;
-        QTest::newRow("Unterstrich im Thema") << "legung_a_b_09.01.2020 - 14:05.rtf" << true << "a_b" << z;
-        QTest::newRow("Umlaute") << "legung_Größe_09.01.2020 - 14:05.rtf" << true << "Größe" << z;
-        QTest::newRow("kein Datum") << "legung_Beruf.rtf" << false << "" << QDateTime();
-        QTest::newRow("31. Februar") << "legung_X_31.02.2020 - 14:05.rtf" << false << "" << QDateTime();
-        QTest::newRow("25 Uhr") << "legung_X_09.01.2020 - 25:05.rtf" << false << "" << QDateTime();
-        QTest::newRow("anderer Name") << "meine legung.rtf" << false << "" << QDateTime();
-    }
-
-    void namenLesen()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, gilt);
-        QFETCH(QString, thema);
-        QFETCH(QDateTime, zeit);
-        const auto gelesen = legungsdatei::nameLesen(name);
-        QCOMPARE(gelesen.has_value(), gilt);
-        if (gilt) {
-            QCOMPARE(gelesen->thema, thema);
-            QCOMPARE(gelesen->zeitpunkt, zeit);
-        }
-    }
+    // ------------------------------------------------------------ search, without a window
 
     void suchen_data()
     {

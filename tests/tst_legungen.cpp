@@ -1,6 +1,7 @@
 // Reading files: the name built from theme and minute, the content, saving safely,
 // and loading a reading back.
 #include "app/MDIForm1.h"
+#include "catalogue/Legungsname.h"
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
@@ -113,8 +114,9 @@ QStringList beschreibung(const QTextDocument* doc)
 
 // Runs a save in a child process with a handicap the parent cannot safely take on
 // itself (a file size limit, another user); the exit code says whether the child
-// saw the "Fehler" box.
-int speichernImKindprozess(Form_editor* e, ScriptedMessages* messages, const std::function<void()>& erschweren)
+// saw the "Fehler" box (else 1) with the reason and the file in its details (else 2).
+int speichernImKindprozess(Form_editor* e, ScriptedMessages* messages, const QString& grund, const QString& datei,
+                           const std::function<void()>& erschweren)
 {
     const pid_t kind = fork();
     if (kind == 0) {
@@ -124,7 +126,10 @@ int speichernImKindprozess(Form_editor* e, ScriptedMessages* messages, const std
         const bool fehler = messages->shown.size() == 1 && messages->shown.first().text == QLatin1String("Fehler")
                             && messages->shown.first().title == QLatin1String("velmora")
                             && messages->shown.first().icon == ui::MessageBoxes::Icon::None;
-        _exit(fehler ? 0 : 1);
+        if (!fehler)
+            _exit(1);
+        const QString& details = messages->shown.first().details;
+        _exit(details.startsWith(grund) && details.contains(datei) ? 0 : 2);
     }
     int status = 0;
     waitpid(kind, &status, 0);
@@ -343,14 +348,16 @@ private slots:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<bool>("removeFolder");
-        QTest::newRow("Ordner fehlt") << "Bitte Thema eingeben" << true;
-        QTest::newRow("Name zu lang") << QString(300, QLatin1Char('x')) << false;
+        QTest::addColumn<QString>("grund"); // the details begin with it, in German
+        QTest::newRow("Ordner fehlt") << "Bitte Thema eingeben" << true << "Den Ordner gibt es nicht.";
+        QTest::newRow("Name zu lang") << QString(300, QLatin1Char('x')) << false << "Der Dateiname ist zu lang.";
     }
 
     void refusedSaveShowsFehler()
     {
         QFETCH(QString, theme);
         QFETCH(bool, removeFolder);
+        QFETCH(QString, grund);
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
@@ -366,6 +373,9 @@ private slots:
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::None);
         QCOMPARE(m.title, QStringLiteral("velmora"));
         QCOMPARE(m.text, QStringLiteral("Fehler"));
+        // The bare box keeps the reason and the file behind its Details button.
+        QVERIFY2(m.details.startsWith(grund), qPrintable(m.details));
+        QVERIFY2(m.details.contains(app.path(QStringLiteral("legungen/legung_"))), qPrintable(m.details));
         // The folder is never created behind the user's back, and nothing is left in it.
         QCOMPARE(QFileInfo::exists(app.path(QStringLiteral("legungen"))), !removeFolder);
         if (!removeFolder)
@@ -403,11 +413,12 @@ private slots:
             QFile::setPermissions(app.folder(), QFile::permissions(app.folder()) | QFile::ExeOther | QFile::ReadOther);
             QFile::setPermissions(app.path(QStringLiteral("legungen")),
                                   QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-            ergebnis = speichernImKindprozess(e, app.seams.messages, alsAndererBenutzer);
+            ergebnis = speichernImKindprozess(e, app.seams.messages, QStringLiteral("Keine Schreibrechte"), pfad,
+                                              alsAndererBenutzer);
             QFile::setPermissions(app.path(QStringLiteral("legungen")),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         } else {
-            ergebnis = speichernImKindprozess(e, app.seams.messages, [] {
+            ergebnis = speichernImKindprozess(e, app.seams.messages, QStringLiteral("Die Datei ist zu groß"), pfad, [] {
                 std::signal(SIGXFSZ, SIG_IGN);
                 const rlimit grenze{64 * 1024, 64 * 1024};
                 setrlimit(RLIMIT_FSIZE, &grenze);
@@ -437,22 +448,18 @@ private slots:
         QFETCH(QString, erwartet);
         QTemporaryDir ordner;
         const QString name =
-            legung::dateinameBilden(QStringLiteral("A: B"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
+            legungsname::dateinameBilden(QStringLiteral("A: B"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
         QStringList versucht;
-        const legung::Schreiber schreiber = [&](const QString& pfad, const QByteArray& inhalt) {
+        const legung::Schreiber schreiber = [&](const QString& pfad, const QByteArray& inhalt) -> ui::Result<> {
             versucht << QFileInfo(pfad).fileName();
             const QString n = QFileInfo(pfad).fileName();
             if (verweigert == QStringLiteral("*") || (!verweigert.isEmpty() && n.contains(verweigert)))
-                throw AppError(AppError::PathNotFound, QStringLiteral("Pfad nicht gefunden"), pfad);
-            legung::dateiSchreiben(pfad, inhalt);
+                return ui::Failure{QStringLiteral("Der Datenträger nimmt diesen Dateinamen nicht an."), pfad, {}};
+            return legung::dateiSchreiben(pfad, inhalt);
         };
-        QString geschrieben;
-        try {
-            geschrieben =
-                legung::unterNamenSchreiben(ordner.path() + QLatin1Char('/'), name, "{\\rtf1 x}\r\n", schreiber);
-        } catch (const AppError&) {
-            geschrieben.clear();
-        }
+        const ui::Result<QString> ergebnis =
+            legung::unterNamenSchreiben(ordner.path() + QLatin1Char('/'), name, "{\\rtf1 x}\r\n", schreiber);
+        const QString geschrieben = ergebnis ? *ergebnis : QString();
         QCOMPARE(QFileInfo(geschrieben).fileName(), erwartet);
         QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden),
                  erwartet.isEmpty() ? QStringList() : QStringList{erwartet});

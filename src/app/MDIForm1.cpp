@@ -183,7 +183,6 @@ void MDIForm1::zeigeLegungen()
 
 void MDIForm1::verdrahten(Form_legungen& journal)
 {
-    journal.dateimuster = Form_editor::dateimuster();
     journal.musterBezeichnung = [ordner = anwendungsordner_](int muster) {
         // The caption the table's button shows: the last line of the pattern's caption file.
         const ui::Result<QByteArray> datei =

@@ -10,6 +10,8 @@
 namespace katalog {
 
 inline constexpr int anzahlKarten = 78;
+// The built-in spread patterns, numbered 1 … anzahlLegemuster.
+inline constexpr int anzahlLegemuster = 7;
 
 struct Kartenmenue {
     const char* name;    // the menu's object name

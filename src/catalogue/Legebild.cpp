@@ -8,7 +8,7 @@ namespace legebild {
 
 namespace {
 
-constexpr int hoechstePosition = 78; // no pattern has more positions than there are cards
+constexpr int hoechstePosition = katalog::anzahlKarten; // no pattern has more positions than there are cards
 
 } // namespace
 
@@ -106,7 +106,7 @@ std::optional<int> musterLesen(const QString& text)
 {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
-    if (!ok || n < 1 || n > 7)
+    if (!ok || n < 1 || n > katalog::anzahlLegemuster)
         return std::nullopt;
     return n;
 }

@@ -1,5 +1,6 @@
 #include "editor/Drucken.h"
 
+#include "catalogue/Legungsname.h"
 #include "editor/Legung.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -35,9 +36,9 @@ QString pdfVorschlag(const QString& thema, const QDateTime& zeitpunkt)
     if (ordner.isEmpty() || !QDir(ordner).exists())
         ordner = QDir::homePath();
     // A name any file system takes: the time with "." instead of ":".
-    QString name = dateinameBilden(themaBereinigen(thema), zeitpunkt);
+    QString name =
+        legungsname::ohneDoppelpunkt(legungsname::dateinameBilden(legungsname::themaBereinigen(thema), zeitpunkt));
     name.chop(4);
-    name.replace(QLatin1Char(':'), QLatin1Char('.'));
     name.replace(QLatin1Char('\\'), QLatin1Char(' '));
     return QDir(ordner).filePath(name + QStringLiteral(".pdf"));
 }

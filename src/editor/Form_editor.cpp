@@ -1,6 +1,7 @@
 #include "editor/Form_editor.h"
 
 #include "catalogue/Katalog.h"
+#include "catalogue/Legungsname.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Produkt.h"
 #include "editor/Drucken.h"
@@ -285,7 +286,7 @@ void Form_editor::themaEinfuegen() { textFeld_->setSelText(QLatin1Char(' ') + th
 
 void Form_editor::datumEinfuegen()
 {
-    textFeld_->setSelText(QLatin1Char(' ') + legung::datumZeitText(plattform_.clock->now()));
+    textFeld_->setSelText(QLatin1Char(' ') + legungsname::datumZeitText(plattform_.clock->now()));
 }
 
 void Form_editor::beenden()
@@ -321,7 +322,7 @@ void Form_editor::laden()
     QDir::setCurrent(anwendungsordner_);
     // Saving is locked only once a reading has really been loaded: a cancelled dialog or a
     // file that fails leaves the text the user typed savable.
-    const std::optional<QString> pfad = plattform_.files->openFileName(ordner, dateimuster());
+    const std::optional<QString> pfad = plattform_.files->openFileName(ordner, legungsname::dateimuster());
     if (!pfad)
         return;
     legungsdateiUebernehmen(*pfad);

@@ -36,9 +36,6 @@ public:
     static Qt::WindowFlags fensterArt();
     void Form_Load();
 
-    // What the file-open dialog lists: the readings this editor saves.
-    static QString dateimuster() { return QStringLiteral("*legung*.rtf"); }
-
     // Where the card text that "KARTENTEXT EINFÜGEN" inserts comes from; the main window
     // provides it. Without it nothing is inserted.
     std::function<QString()> einzufuegenderKartentext;

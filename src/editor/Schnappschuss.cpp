@@ -1,5 +1,9 @@
 #include "editor/Schnappschuss.h"
 
+#include "catalogue/Legungsname.h"
+#include "ui/AtomicFile.h"
+#include "ui/XdgFolders.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -8,10 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cstdio>
 #include <unistd.h>
 
 namespace schnappschuss {
@@ -61,18 +62,18 @@ QByteArray pruefsumme(const QByteArray& zeit, const QByteArray& thema, const QBy
     return h.result().toHex();
 }
 
-QString systemfehler(int nummer) { return QString::fromLocal8Bit(std::strerror(nummer)); }
+// Larger than any reading the editor loads, with room for the header.
+constexpr qint64 groessteSicherung = legungsname::groessteDatei + 64 * 1024;
+
+bool umbenennen(const QString& von, const QString& nach)
+{
+    // rename(2): only one of two programs starting at once can take the file.
+    return std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
+}
 
 } // namespace
 
-QString ordner()
-{
-    // Qt 6.4 knows no state location: the XDG rule by hand.
-    QString basis = qEnvironmentVariable("XDG_STATE_HOME");
-    if (basis.isEmpty() || !QDir::isAbsolutePath(basis))
-        basis = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(basis) + QStringLiteral("/velmora/");
-}
+QString ordner() { return ui::stateFolder() + QLatin1Char('/'); }
 
 Besitzer dieserProzess()
 {
@@ -182,63 +183,46 @@ std::optional<Inhalt> auspacken(const QByteArray& bytes, QString* grund)
     return inhalt;
 }
 
-QString schreiben(const QString& pfad, const QByteArray& bytes)
+ui::Result<> schreiben(const QString& pfad, const QByteArray& bytes)
 {
     const QFileInfo ziel(pfad);
     if (!QDir().mkpath(ziel.absolutePath()))
-        return QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(ziel.absolutePath());
-    const QByteArray neu = QFile::encodeName(pfad + QStringLiteral(".neu"));
+        return ui::Failure{
+            QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(ziel.absolutePath()), pfad, {}};
     // Only the user reads what they wrote.
-    const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return systemfehler(errno);
-    qsizetype geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + geschrieben, size_t(bytes.size() - geschrieben));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int nummer = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(neu.constData());
-            return systemfehler(nummer);
-        }
-        geschrieben += n;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int nummer = errno;
-        ::unlink(neu.constData());
-        return systemfehler(nummer);
-    }
-    if (::rename(neu.constData(), QFile::encodeName(pfad).constData()) != 0) {
-        const int nummer = errno;
-        ::unlink(neu.constData());
-        return systemfehler(nummer);
-    }
-    // The rename itself reaches the disk only with the folder.
-    const int ordnerFd = ::open(QFile::encodeName(ziel.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (ordnerFd >= 0) {
-        ::fsync(ordnerFd);
-        ::close(ordnerFd);
-    }
-    return {};
+    return ui::writeAtomically(pfad, bytes, ui::FileReaders::OwnerOnly);
+}
+
+ui::Result<Inhalt> lesen(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return ui::Failure{datei.errorString(), pfad, {}};
+    if (datei.size() > groessteSicherung)
+        return ui::Failure{QStringLiteral("die Datei ist zu groß"), pfad, {}};
+    QString grund;
+    std::optional<Inhalt> inhalt = auspacken(datei.readAll(), &grund);
+    if (!inhalt)
+        return ui::Failure{grund, pfad, {}};
+    return std::move(*inhalt);
 }
 
 QStringList verwaiste(const QString& ordnerPfad)
 {
     QDir dir(ordnerPfad);
-    struct Fund {
+    struct Sicherung {
         QString pfad;
         QDateTime zeit;
     };
-    QList<Fund> funde;
+    QList<Sicherung> funde;
     const QFileInfoList eintraege =
         dir.entryInfoList({QStringLiteral("sicherung_*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : eintraege) {
         QString name = info.fileName();
-        const bool unfertig = name.endsWith(QStringLiteral(".neu"));
+        const QString unfertigFuer = ui::targetOfUnfinishedWrite(name);
+        const bool unfertig = !unfertigFuer.isEmpty();
         if (unfertig)
-            name.chop(4);
+            name = unfertigFuer;
         const std::optional<Besitzer> b = besitzerAusName(name);
         if (!b || laeuft(*b))
             continue;
@@ -247,11 +231,47 @@ QStringList verwaiste(const QString& ordnerPfad)
         else
             funde.append({info.absoluteFilePath(), info.lastModified()});
     }
-    std::sort(funde.begin(), funde.end(), [](const Fund& a, const Fund& b) { return a.zeit > b.zeit; });
+    std::sort(funde.begin(), funde.end(), [](const Sicherung& a, const Sicherung& b) { return a.zeit > b.zeit; });
     QStringList pfade;
-    for (const Fund& f : funde)
+    for (const Sicherung& f : funde)
         pfade << f.pfad;
     return pfade;
+}
+
+Fund::Fund(QString herkunft, QString pfad)
+    : herkunft_(std::move(herkunft)), pfad_(std::move(pfad)), inhalt_(lesen(pfad_))
+{
+}
+
+QString Fund::beiseitelegen() const
+{
+    const QString beiseite = herkunft_ + QStringLiteral(".defekt");
+    return umbenennen(pfad_, beiseite) ? beiseite : pfad_;
+}
+
+void Fund::zurueckgeben() const { umbenennen(pfad_, herkunft_); }
+
+void Fund::loeschen() const { QFile::remove(pfad_); }
+
+VerwaisteSicherungen::VerwaisteSicherungen(QString ordner)
+    : ordner_(std::move(ordner)), pfade_(verwaiste(ordner_)), ich_(dieserProzess())
+{
+}
+
+std::optional<Fund> VerwaisteSicherungen::naechster()
+{
+    while (!pfade_.isEmpty()) {
+        const QString pfad = pfade_.takeFirst();
+        // Taken over under this program's name first: a second program starting at the same
+        // moment cannot offer it too, and should this one die meanwhile, the next start offers it.
+        QString uebernommen;
+        do
+            uebernommen = ordner_ + dateiname(ich_, ++nummer_);
+        while (QFileInfo::exists(uebernommen));
+        if (umbenennen(pfad, uebernommen))
+            return Fund(pfad, uebernommen);
+    }
+    return std::nullopt;
 }
 
 } // namespace schnappschuss
@@ -324,10 +344,10 @@ void Schnappschuss::sichern()
     schnappschuss::Inhalt inhalt = std::move(*gelesen);
     inhalt.besitzer = schnappschuss::dieserProzess();
     schreiber_->start([this, pfad = datei_, bytes = schnappschuss::verpacken(inhalt)] {
-        const QString grund = schnappschuss::schreiben(pfad, bytes);
-        if (!grund.isEmpty())
+        const ui::Result<> geschrieben = schnappschuss::schreiben(pfad, bytes);
+        if (!geschrieben)
             QMetaObject::invokeMethod(
-                this, [this, grund] { gemeldet(grund); }, Qt::QueuedConnection);
+                this, [this, grund = geschrieben.failure().message] { gemeldet(grund); }, Qt::QueuedConnection);
     });
 }
 

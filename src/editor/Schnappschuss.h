@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -19,7 +21,7 @@ class QTimer;
 // which program wrote it; the next start offers those of programs that no longer run.
 namespace schnappschuss {
 
-// ${XDG_STATE_HOME:-~/.local/state}/velmora/, with XDG_STATE_HOME used only when absolute.
+// The state folder (ui::stateFolder) with a separator at the end.
 QString ordner();
 
 // A running program, told apart from any other: the boot, the process id, and the
@@ -52,14 +54,58 @@ QByteArray verpacken(const Inhalt& inhalt);
 // The content, or nullopt with a German reason when the bytes are cut short or garbled.
 std::optional<Inhalt> auspacken(const QByteArray& bytes, QString* grund = nullptr);
 
-// Writes a new file beside the target, syncs it to the disk and renames it over the
-// target, so that the target is always either the old or the new snapshot whole.
-// Empty on success, otherwise a German reason.
-QString schreiben(const QString& pfad, const QByteArray& bytes);
+// Creates the folder when needed and writes the snapshot atomically (ui::writeAtomically),
+// readable by the user alone, so that the target is always either the old or the new
+// snapshot whole. The failure's message is the German reason.
+ui::Result<> schreiben(const QString& pfad, const QByteArray& bytes);
+
+// The content of a snapshot file, or the German reason it cannot be used: unreadable,
+// larger than any reading the editor loads, cut short or garbled.
+ui::Result<Inhalt> lesen(const QString& pfad);
 
 // The snapshots in the folder whose programs no longer run, newest first; the
 // leftovers of interrupted writes of such programs are removed on the way.
 QStringList verwaiste(const QString& ordner);
+
+// A snapshot that a program which no longer runs left behind, taken over by this one: it
+// now lies under this program's name, so that a second program starting at the same
+// moment cannot offer it too, and should this one die meanwhile, the next start offers it.
+class Fund {
+public:
+    const ui::Result<Inhalt>& inhalt() const { return inhalt_; }
+    QString pfad() const { return pfad_; }
+
+    // Damaged: sets it aside as "<old name>.defekt", where no start offers it again.
+    // Returns where it lies now (still under this program's name if that failed).
+    QString beiseitelegen() const;
+    // Not wanted now: back under its old name, for the next start.
+    void zurueckgeben() const;
+    // Restored or discarded: gone.
+    void loeschen() const;
+
+private:
+    friend class VerwaisteSicherungen;
+    Fund(QString herkunft, QString pfad);
+
+    QString herkunft_; // where the program that wrote it left it
+    QString pfad_;     // under this program's name
+    ui::Result<Inhalt> inhalt_;
+};
+
+// The orphaned snapshots of a folder, taken over one at a time, newest first: each is taken
+// only when the one before has been dealt with.
+class VerwaisteSicherungen {
+public:
+    explicit VerwaisteSicherungen(QString ordner = schnappschuss::ordner());
+    // The next snapshot taken over, or nullopt when none is left.
+    std::optional<Fund> naechster();
+
+private:
+    QString ordner_;
+    QStringList pfade_;
+    Besitzer ich_;
+    int nummer_ = 0;
+};
 
 } // namespace schnappschuss
 

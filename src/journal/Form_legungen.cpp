@@ -1,6 +1,7 @@
 #include "journal/Form_legungen.h"
 
 #include "catalogue/Katalog.h"
+#include "catalogue/Legungsname.h"
 #include "journal/Balkendiagramm.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
@@ -229,7 +230,7 @@ void Form_legungen::steuerelementeAnlegen()
 
 void Form_legungen::Form_Load()
 {
-    leser_ = new Legungsleser(legungenOrdner_, dateimuster, this);
+    leser_ = new Legungsleser(legungenOrdner_, this);
     connect(leser_, &Legungsleser::gelesen, this, &Form_legungen::stueckGelesen);
     connect(leser_, &Legungsleser::fortschritt, this, [this](int fertig, int gesamt) {
         gelesen_ = fertig;
@@ -426,7 +427,8 @@ void Form_legungen::auswahlGeaendert()
         return;
     vorschauVon_ = von;
     const QString nichtLesbar = QStringLiteral("Diese Legung ist nicht lesbar: keine RTF-Datei, beschädigt, "
-                                               "größer als 32 MB oder ohne Leserecht.");
+                                               "größer als %1 MB oder ohne Leserecht.")
+                                    .arg(legungsname::groessteDateiMB);
     if (!e->lesbar) {
         vorschauFeld_->setText(nichtLesbar);
         return;
@@ -485,7 +487,7 @@ void Form_legungen::statistikUmschalten()
 
 QString Form_legungen::musterName(int muster) const
 {
-    if (muster < 1 || muster > 7)
+    if (muster < 1 || muster > katalog::anzahlLegemuster)
         return {};
     QString& name = musterNamen_[std::size_t(muster)];
     if (name.isEmpty() && musterBezeichnung)

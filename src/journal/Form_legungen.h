@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
 #include "journal/Legungsdatei.h"
 #include "journal/Statistik.h"
@@ -46,8 +47,6 @@ public:
     // Reads the folder again: new, changed and removed readings show.
     void neuEinlesen();
 
-    // The file pattern of the readings, as the editor's open dialog uses it; set before Form_Load.
-    QString dateimuster = QStringLiteral("*legung*.rtf");
     // The caption of pattern n as the table shows it; without it the pattern's number.
     std::function<QString(int)> musterBezeichnung;
 
@@ -120,5 +119,5 @@ private:
     bool ordnerDa_ = true;
     bool erstesMal_ = true;
     QString vorschauVon_; // the reading the preview shows, with its size and time
-    mutable std::array<QString, 8> musterNamen_;
+    mutable std::array<QString, katalog::anzahlLegemuster + 1> musterNamen_;
 };

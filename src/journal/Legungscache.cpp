@@ -1,11 +1,14 @@
 #include "journal/Legungscache.h"
 
+#include "catalogue/Katalog.h"
+#include "ui/AtomicFile.h"
+#include "ui/XdgFolders.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace legungscache {
 
@@ -28,7 +31,8 @@ bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
 {
     qint32 muster = 0, anzahl = 0;
     s >> e.dateiname >> e.groesse >> e.geaendert >> e.zeitpunkt >> e.thema >> e.lesbar >> muster >> anzahl;
-    if (s.status() != QDataStream::Ok || muster < 0 || muster > 7 || anzahl < 0 || anzahl > 78)
+    if (s.status() != QDataStream::Ok || muster < 0 || muster > katalog::anzahlLegemuster || anzahl < 0
+        || anzahl > katalog::anzahlKarten)
         return false;
     e.muster = muster;
     e.ordnung = e.zeitpunkt.toMSecsSinceEpoch();
@@ -36,7 +40,7 @@ bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
         qint32 position = 0, karte = 0;
         bool offen = false;
         s >> position >> karte >> offen;
-        if (karte < 1 || karte > 78)
+        if (!katalog::gueltig(karte))
             return false;
         e.belegungen << legebild::Belegung{position, karte, offen};
     }
@@ -46,13 +50,7 @@ bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
 
 } // namespace
 
-QString ordner()
-{
-    QString basis = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (basis.isEmpty() || QDir::isRelativePath(basis))
-        basis = QDir::homePath() + QStringLiteral("/.cache");
-    return QDir::cleanPath(basis + QStringLiteral("/velmora"));
-}
+QString ordner() { return ui::cacheFolder(); }
 
 QString datei(const QString& legungenOrdner)
 {
@@ -104,15 +102,17 @@ bool speichern(const QString& cachedatei, const QList<legungsdatei::Eintrag>& ei
             s << e;
     }
     const QByteArray gepackt = qCompress(inhalt, 1);
+    QByteArray datei;
+    {
+        QDataStream kopf(&datei, QIODevice::WriteOnly);
+        kopf.setVersion(QDataStream::Qt_6_4);
+        kopf << kennung << version << QCryptographicHash::hash(gepackt, QCryptographicHash::Sha1) << gepackt;
+        if (kopf.status() != QDataStream::Ok)
+            return false;
+    }
     if (!QDir().mkpath(QFileInfo(cachedatei).path()))
         return false;
-    QSaveFile f(cachedatei);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream kopf(&f);
-    kopf.setVersion(QDataStream::Qt_6_4);
-    kopf << kennung << version << QCryptographicHash::hash(gepackt, QCryptographicHash::Sha1) << gepackt;
-    return kopf.status() == QDataStream::Ok && f.commit();
+    return ui::writeAtomically(cachedatei, datei).ok();
 }
 
 } // namespace legungscache

@@ -10,8 +10,7 @@
 // The cache is only a copy: whatever cannot be trusted in it is read again.
 namespace legungscache {
 
-// ${XDG_CACHE_HOME:-~/.cache}/velmora/ (the variable counts only when it is absolute),
-// and in it one file per readings folder.
+// The cache folder (ui::cacheFolder), and in it one file per readings folder.
 QString ordner();
 QString datei(const QString& legungenOrdner);
 

@@ -1,11 +1,11 @@
 #include "journal/Legungsdatei.h"
 
 #include "catalogue/Katalog.h"
+#include "catalogue/Legungsname.h"
 #include "rtf/RtfReader.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
 
@@ -16,25 +16,10 @@ namespace legungsdatei {
 
 namespace {
 
-// The largest reading the journal reads: the same as every text box of the program.
-constexpr qint64 hoechsteGroesse = qint64(32) * 1024 * 1024;
+// The largest reading the journal reads: the same as the editor and every text box.
+constexpr qint64 hoechsteGroesse = legungsname::groessteDatei;
 
 } // namespace
-
-std::optional<Name> nameLesen(const QString& dateiname)
-{
-    static const QRegularExpression muster(
-        QStringLiteral("^legung_(.*)_(\\d{2})\\.(\\d{2})\\.(\\d{4}) - (\\d{2})[:.](\\d{2})\\.rtf$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = muster.match(dateiname);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate datum(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(2).toInt());
-    const QTime zeit(m.captured(5).toInt(), m.captured(6).toInt());
-    if (!datum.isValid() || !zeit.isValid())
-        return std::nullopt;
-    return Name{m.captured(1), QDateTime(datum, zeit)};
-}
 
 QString Eintrag::karten() const
 {
@@ -50,7 +35,7 @@ QString Eintrag::karten() const
 
 void ausNameFuellen(Eintrag& eintrag)
 {
-    if (const std::optional<Name> name = nameLesen(eintrag.dateiname)) {
+    if (const std::optional<legungsname::Name> name = legungsname::lesen(eintrag.dateiname)) {
         eintrag.thema = name->thema;
         eintrag.zeitpunkt = name->zeitpunkt;
     } else {
@@ -74,7 +59,7 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     if (groesse > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
         return;
     // As much as the file holds: read() reserves all it may read, and reserving the limit
-    // would cost 32 MB of fresh memory for every reading. A file that changes meanwhile is
+    // would cost that much fresh memory for every reading. A file that changes meanwhile is
     // read again, as the folder's watcher reports it.
     const QByteArray bytes = datei.read(std::min(groesse, hoechsteGroesse) + 1);
     if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))

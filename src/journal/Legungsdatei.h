@@ -15,14 +15,6 @@
 // the reader in the background, the cache and the window all share it.
 namespace legungsdatei {
 
-// The parts of a reading's name "legung_<Thema>_<TT.MM.JJJJ> - <hh:mm>.rtf"; the time
-// may also be written "hh.mm", as on file systems that refuse the colon.
-struct Name {
-    QString thema;
-    QDateTime zeitpunkt;
-};
-std::optional<Name> nameLesen(const QString& dateiname);
-
 struct Eintrag {
     QString dateiname;    // within the readings folder
     qint64 groesse = 0;   // bytes
@@ -31,7 +23,7 @@ struct Eintrag {
     qint64 ordnung = 0;   // zeitpunkt in ms since the epoch: the list's order without time zone arithmetic
     QString thema;        // from the name, else the name without ".rtf"
     bool lesbar = false;  // false: missing rights, no RTF, too large, damaged
-    int muster = 0;       // the spread's pattern 1 … 7, 0 when the file holds none
+    int muster = 0;       // the spread's pattern 1 … katalog::anzahlLegemuster, 0 when the file holds none
     QList<legebild::Belegung> belegungen; // in the file's order
     QByteArray suchtext;                  // the words of theme, text and card names, each once, folded by suchform()
 

@@ -2,6 +2,8 @@
 
 #include "journal/Legungscache.h"
 
+#include "catalogue/Legungsname.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,9 +37,9 @@ void nachrangig()
 
 } // namespace
 
-Legungsleser::Legungsleser(QString legungenOrdner, QString dateimuster, QObject* parent)
-    : QObject(parent), ordner_(std::move(legungenOrdner)), muster_(std::move(dateimuster)),
-      cachedatei_(legungscache::datei(ordner_)), halt_(std::make_shared<std::atomic<bool>>(false))
+Legungsleser::Legungsleser(QString legungenOrdner, QObject* parent)
+    : QObject(parent), ordner_(std::move(legungenOrdner)), cachedatei_(legungscache::datei(ordner_)),
+      halt_(std::make_shared<std::atomic<bool>>(false))
 {
 }
 
@@ -100,7 +102,8 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     }
     // Newest first, so that the top of the list fills first. Files without read rights
     // are listed too: they show as unreadable.
-    const QFileInfoList dateien = ordner.entryInfoList(QStringList{muster_}, QDir::Files | QDir::System, QDir::Time);
+    const QFileInfoList dateien =
+        ordner.entryInfoList(QStringList{legungsname::dateimuster()}, QDir::Files | QDir::System, QDir::Time);
 
     bool cacheVeraltet = false;
     if (bekannt.isEmpty()) {

@@ -20,7 +20,7 @@ class Legungsleser : public QObject {
     Q_OBJECT
 
 public:
-    Legungsleser(QString legungenOrdner, QString dateimuster, QObject* parent = nullptr);
+    Legungsleser(QString legungenOrdner, QObject* parent = nullptr);
     ~Legungsleser() override;
 
     // Starts reading the folder; the entries known already are taken as they are while
@@ -40,7 +40,6 @@ private:
     void beendet(const QStringList& namen, bool ordnerDa);
 
     QString ordner_;
-    QString muster_;
     QString cachedatei_;
     QThread* faden_ = nullptr;
     std::shared_ptr<std::atomic<bool>> halt_;

@@ -60,14 +60,14 @@ Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, Zeitraum zeitrau
             continue;
         ++e.legungen;
         for (const legebild::Belegung& b : eintrag.belegungen) {
-            if (!b.offen || b.karte < 1 || b.karte > 78)
+            if (!b.offen || !katalog::gueltig(b.karte))
                 continue;
             ++e.anzahl[std::size_t(b.karte)];
             ++e.jeGruppe[std::size_t(gruppe(b.karte))];
             ++e.gedreht;
         }
     }
-    for (int n = 1; n <= 78; ++n)
+    for (int n = 1; n <= katalog::anzahlKarten; ++n)
         if (e.anzahl[std::size_t(n)] > 0)
             e.rangfolge << n;
     std::stable_sort(e.rangfolge.begin(), e.rangfolge.end(),

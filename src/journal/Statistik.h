@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Katalog.h"
 #include "journal/Legungsdatei.h"
 
 #include <QDateTime>
@@ -24,11 +25,12 @@ Gruppe gruppe(int kartennummer);
 QString bezeichnung(Gruppe gruppe);
 
 struct Ergebnis {
-    int legungen = 0;             // readings with a spread in the period
-    int gedreht = 0;              // turned cards over all of them
-    std::array<int, 79> anzahl{}; // anzahl[n]: how often card n lay turned; [0] unused
-    QList<int> rangfolge;         // every card that lay turned, most frequent first, ties by number
-    QList<int> haeufigste;        // the first ten of them
+    int legungen = 0; // readings with a spread in the period
+    int gedreht = 0;  // turned cards over all of them
+    // anzahl[n]: how often card n lay turned; [0] unused
+    std::array<int, katalog::anzahlKarten + 1> anzahl{};
+    QList<int> rangfolge;  // every card that lay turned, most frequent first, ties by number
+    QList<int> haeufigste; // the first ten of them
     std::array<int, anzahlGruppen> jeGruppe{};
 
     // The share of a group among the turned cards, 0 … 1 (0 when nothing was turned).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/Katalog.h"
+
 #include <QString>
 
 #include <array>
@@ -10,7 +12,8 @@
 // template hand-off and the tests all read it from this one place.
 namespace legemuster {
 
-inline constexpr int anzahl = 7;     // patterns 1 … 7
+// Patterns 1 … 7, as the catalogue counts them.
+inline constexpr int anzahl = katalog::anzahlLegemuster;
 inline constexpr int positionen = 9; // positions 1 … 9
 
 bool gueltig(int muster);

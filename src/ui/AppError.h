@@ -20,11 +20,6 @@ public:
     const ui::Failure& failure() const { return failure_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
-    // The reading-file writer still throws on its own; these go once it returns a Result.
-    enum Kind { PathNotFound, PermissionDenied };
-    AppError(Kind kind, QString description, QString file = {});
-    static AppError fileAccess(const QString& file);
-
 private:
     ui::Failure failure_;
     QByteArray utf8_;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace ui {
+
+// Who may read a file written here. OwnerOnly for what holds the user's unsaved
+// words; Everyone leaves it to the user's umask, as any editor does.
+enum class FileReaders { Everyone, OwnerOnly };
+
+// Writes the bytes to a new file beside the target, syncs it to the disk, renames it
+// over the target and syncs the folder, so that the target is always either the old
+// file or the new one whole, even after a power cut. The folder must exist. On failure
+// nothing is left behind and the target is untouched; the failure's message says why in
+// German (never the system's English), its file is the target.
+//
+// The new file is called "<target>.~" and five letters or digits until the rename.
+Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReaders readers = FileReaders::Everyone);
+
+// The target's name when a file name is one that writeAtomically gives its new file
+// before the rename (what a crash in between leaves behind), otherwise empty.
+QString targetOfUnfinishedWrite(const QString& fileName);
+
+// Why a file could not be written, for the user to read: a German sentence for a system error number.
+QString writeErrorText(int errorNumber);
+
+} // namespace ui
