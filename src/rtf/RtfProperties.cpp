@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string_view>
 
