@@ -25,7 +25,7 @@ void Parser::headKeyword(Kw kw, bool hasParam, int32_t param, State& s)
         case Kw::Cpg: fonts_.cpg = param > 0 ? param : 0; break;
         case Kw::U:
             charOut(char16_t(param < 0 ? param + 65536 : std::min(param, 0xFFFD)));
-            groups_.skip = s.uc;
+            tokens_.skipFallback(s.uc);
             break;
         case Kw::Uc: s.uc = std::max(param, 0); break;
         case Kw::SkipDest: s.dest = Dest::Skip; break;
@@ -239,8 +239,7 @@ void Parser::appendNotes()
     // A page has its foot; a box without pages shows the notes after the body, under a rule.
     if (!para_.needBlock)
         endParagraph();
-    const char* const end = end_;
-    groups_.overflow = 0;
+    const char* const end = tokens_.end();
     const size_t base = groups_.stack.size();
     for (size_t i = 0; i < notes_.list.size(); ++i) {
         const Note& n = notes_.list[i];
@@ -259,11 +258,9 @@ void Parser::appendNotes()
             endParagraph();
         }
         notes_.number = int(i + 1);
-        p_ = n.begin;
-        end_ = n.end ? n.end : end;
-        groups_.skip = 0;
-        groups_.star = false;
-        if (!QByteArrayView(p_, end_ - p_).contains("\\chftn")) {
+        const QByteArrayView text(n.begin, (n.end ? n.end : end) - n.begin);
+        tokens_ = Tokenizer(text, groups_.stack.size());
+        if (!text.contains("\\chftn")) {
             noteMark(notes_.number, false);
             charOut(u' ');
         }
@@ -278,8 +275,7 @@ void Parser::appendNotes()
         groups_.stack.resize(base);
     }
     notes_.number = 0;
-    end_ = end;
-    p_ = end;
+    tokens_ = Tokenizer(QByteArrayView(end, 0));
 }
 
 } // namespace rtf::detail

@@ -17,66 +17,18 @@
 
 namespace rtf::detail {
 
-namespace {
-
-int32_t clampedNumber(const char*& p, const char* end, bool negative)
-{
-    int64_t v = 0;
-    while (p < end && *p >= '0' && *p <= '9') {
-        if (v < INT64_C(1) << 40)
-            v = v * 10 + (*p - '0');
-        ++p;
-    }
-    if (negative)
-        v = -v;
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return int32_t(v);
-}
-
-bool breaksText(Kw kw)
-{
-    switch (kw) {
-    case Kw::Tab:
-    case Kw::Par:
-    case Kw::Line:
-    case Kw::Page:
-    case Kw::Sect:
-    case Kw::Cell:
-    case Kw::Row:
-    case Kw::Nestcell:
-    case Kw::Nestrow: return true;
-    default: return false;
-    }
-}
-
-} // namespace
-
-Parser::Parser(QByteArrayView bytes, QTextDocument& doc)
-    : p_(bytes.constData()), end_(bytes.constData() + bytes.size()), doc_(doc), cursor_(&doc)
-{
-    static const std::array<bool, 256> special = [] {
-        std::array<bool, 256> t{};
-        for (int c = 0; c < 0x20; ++c)
-            t[c] = true;
-        t['{'] = t['}'] = t['\\'] = true;
-        t[';'] = true; // ends entries in the header tables
-        return t;
-    }();
-    special_ = &special;
-}
+Parser::Parser(QByteArrayView bytes, QTextDocument& doc) : tokens_(bytes), doc_(doc), cursor_(&doc) {}
 
 bool Parser::run()
 {
     // The header: "{\rtf", an optional number, then anything but another letter.
-    const char* h = p_ + 5;
-    if (h < end_ && *h == '-')
+    const char* const end = tokens_.end();
+    const char* h = tokens_.position() + 5;
+    if (h < end && *h == '-')
         ++h;
-    while (h < end_ && *h >= '0' && *h <= '9')
+    while (h < end && *h >= '0' && *h <= '9')
         ++h;
-    if (h < end_ && ((*h >= 'a' && *h <= 'z') || (*h >= 'A' && *h <= 'Z')))
+    if (h < end && ((*h >= 'a' && *h <= 'z') || (*h >= 'A' && *h <= 'Z')))
         return false;
 
     groups_.stack.reserve(64);
@@ -94,47 +46,40 @@ bool Parser::run()
 
 bool Parser::parseTokens()
 {
-    const auto& special = *special_;
-    while (p_ < end_) {
-        const unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == '{') {
-            ++p_;
-            openGroup();
-        } else if (c == '}') {
-            ++p_;
-            if (!closeGroup())
-                break;
-        } else if (c == '\\') {
-            ++p_;
-            controlWord();
-        } else if (c == '\r' || c == '\n') {
-            ++p_;
-        } else if (c < 0x20 && c != '\t') {
-            binary_ = true;
+    for (;;) {
+        const Token t = tokens_.next();
+        switch (t.kind) {
+        case TokenKind::End: return true;
+        case TokenKind::ControlByte: return false;
+        case TokenKind::GroupOpen: openGroup(t.kept); continue;
+        case TokenKind::GroupClose:
+            if (!closeGroup(t.kept))
+                return true;
+            continue;
+        default: break;
+        }
+        if (groups_.stack.empty())
+            continue; // stray bytes before the first brace cannot happen: the header starts with it
+        switch (t.kind) {
+        case TokenKind::Text: textBytes(t.text.data(), qsizetype(t.text.size())); break;
+        case TokenKind::Word: controlWord(t); break;
+        case TokenKind::Hex: byteOut(char(t.byte)); break;
+        case TokenKind::Symbol: controlSymbol(t.symbol); break;
+        case TokenKind::Bin:
+            // The data is skipped wherever it is; in a picture it is the picture.
+            if (st().dest == Dest::Pict && pict_.active)
+                pict_.data.append(t.text.data(), qsizetype(t.text.size()));
             break;
-        } else if (groups_.stack.empty()) {
-            ++p_; // stray text before the first brace cannot happen: the header starts with it
-        } else {
-            const char* s = p_++;
-            if (c != ';' && c != '\t')
-                while (p_ < end_ && !special[static_cast<unsigned char>(*p_)])
-                    ++p_;
-            groups_.star = false;
-            textBytes(s, p_ - s);
+        default: break;
         }
     }
-    return !binary_;
 }
 
-void Parser::openGroup()
+void Parser::openGroup(bool kept)
 {
-    groups_.skip = 0;
-    groups_.star = false;
     resolveHighSurrogate();
-    if (groups_.stack.size() >= kMaxDepth) {
-        ++groups_.overflow;
+    if (!kept)
         return;
-    }
     if (groups_.stack.empty()) {
         groups_.stack.emplace_back();
         return;
@@ -149,14 +94,10 @@ void Parser::openGroup()
     }
 }
 
-bool Parser::closeGroup()
+bool Parser::closeGroup(bool kept)
 {
-    groups_.skip = 0;
-    groups_.star = false;
-    if (groups_.overflow > 0) {
-        --groups_.overflow;
+    if (!kept)
         return true;
-    }
     if (groups_.stack.empty())
         return false;
     if (groups_.stack.size() == 1)
@@ -168,7 +109,7 @@ bool Parser::closeGroup()
         flushRun();
     groups_.stack.pop_back();
     if (closing.noteOwner && notes_.open >= 0) {
-        notes_.list[size_t(notes_.open)].end = p_ - 1;
+        notes_.list[size_t(notes_.open)].end = tokens_.position() - 1;
         notes_.open = -1;
     }
     if (closing.dest == Dest::FontTable && fonts_.number >= 0
@@ -181,101 +122,18 @@ bool Parser::closeGroup()
     return true;
 }
 
-void Parser::controlWord()
+void Parser::controlWord(const Token& t)
 {
-    if (p_ >= end_)
-        return;
-    const char c = *p_;
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-        controlSymbol();
-        return;
-    }
-    const char* name = p_;
-    while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')))
-        ++p_;
-    const std::string_view word(name, size_t(p_ - name));
-    bool hasParam = false;
-    int32_t param = 0;
-    if (p_ < end_) {
-        if (*p_ == '-' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9') {
-            ++p_;
-            hasParam = true;
-            param = clampedNumber(p_, end_, true);
-        } else if (*p_ >= '0' && *p_ <= '9') {
-            hasParam = true;
-            param = clampedNumber(p_, end_, false);
-        }
-        if (p_ < end_ && *p_ == ' ')
-            ++p_;
-    }
-    const Kw kw = detail::lookupKeyword(word);
-    const bool star = groups_.star;
-    groups_.star = false;
-
-    if (kw == Kw::Bin) {
-        // The data is skipped wherever it is; in a picture it is the picture.
-        const int64_t left = end_ - p_;
-        const int64_t n = hasParam && param > 0 ? std::min<int64_t>(param, left) : 0;
-        if (groups_.skip > 0)
-            --groups_.skip;
-        else if (!groups_.stack.empty() && st().dest == Dest::Pict && pict_.active)
-            pict_.data.append(p_, qsizetype(n));
-        p_ += n;
-        return;
-    }
-    if (groups_.stack.empty())
-        return;
-    if (groups_.skip > 0) {
-        // A tab or a break is no stand-in for a character: some writers put one right
-        // after \u without any ("\u8226 \tab"), and the tab belongs to the text.
-        if (!breaksText(kw)) {
-            --groups_.skip;
-            return;
-        }
-        groups_.skip = 0;
-    }
-    if (star && kw == Kw::Unknown) {
+    const Kw kw = detail::lookupKeyword(t.text);
+    if (t.star && kw == Kw::Unknown) {
         st().dest = Dest::Skip;
         return;
     }
-    keyword(kw, hasParam, param);
+    keyword(kw, t.hasParam, t.param);
 }
 
-void Parser::controlSymbol()
+void Parser::controlSymbol(char c)
 {
-    const char c = *p_++;
-    const bool star = groups_.star;
-    groups_.star = false;
-    if (groups_.stack.empty())
-        return;
-    if (c == '\'') {
-        int v = 0;
-        int digits = 0;
-        while (digits < 2 && p_ < end_) {
-            const int h = hexValue(*p_);
-            if (h < 0)
-                break;
-            v = v * 16 + h;
-            ++p_;
-            ++digits;
-        }
-        if (groups_.skip > 0) {
-            --groups_.skip;
-            return;
-        }
-        if (digits > 0)
-            byteOut(char(v));
-        return;
-    }
-    if (c == '*') {
-        groups_.star = true;
-        return;
-    }
-    (void)star;
-    if (groups_.skip > 0) {
-        --groups_.skip;
-        return;
-    }
     switch (c) {
     case '\\':
     case '{':
@@ -292,14 +150,6 @@ void Parser::controlSymbol()
 
 void Parser::textBytes(const char* s, qsizetype n)
 {
-    if (groups_.skip > 0) {
-        const qsizetype k = std::min<qsizetype>(n, groups_.skip);
-        groups_.skip -= int32_t(k);
-        s += k;
-        n -= k;
-        if (n == 0)
-            return;
-    }
     switch (st().dest) {
     case Dest::Text:
         if (n == 1 && *s == '\t')
@@ -475,7 +325,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
         switch (kw) {
         case Kw::U:
             unicodeOut(param);
-            groups_.skip = s.uc;
+            tokens_.skipFallback(s.uc);
             break;
         case Kw::Uc: s.uc = std::max(param, 0); break;
         case Kw::SkipDest: s.dest = Dest::Skip; break;
@@ -507,7 +357,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
     case Kw::Uc: s.uc = std::max(param, 0); break;
     case Kw::U:
         unicodeOut(param);
-        groups_.skip = s.uc;
+        tokens_.skipFallback(s.uc);
         break;
 
     // destinations
@@ -576,7 +426,7 @@ void Parser::keyword(Kw kw, bool hasParam, int32_t param)
             s.dest = Dest::Skip;
             break;
         }
-        notes_.list.push_back(Note{p_, nullptr, s});
+        notes_.list.push_back(Note{tokens_.position(), nullptr, s});
         notes_.open = int(notes_.list.size() - 1);
         s.noteOwner = true;
         s.dest = Dest::Skip;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The reader's parser, shared by the files that hold its parts:
-//   RtfParser.cpp  tokens, groups and the dispatch of control words
+//   RtfParser.cpp  groups and the dispatch of the tokens (RtfTokenizer.h) and control words
 //   RtfText.cpp    text, paragraphs, pictures and the formats they get
 //   RtfTables.cpp  table rows and cells
 //   RtfHead.cpp    the document head (fonts, colours, styles), fields and footnotes
@@ -10,6 +10,7 @@
 #include "rtf/RtfCodepages.h"
 #include "rtf/RtfKeywords.h"
 #include "rtf/RtfTableGrid.h"
+#include "rtf/RtfTokenizer.h"
 #include "rtf/RtfUnits.h"
 
 #include <QByteArray>
@@ -33,9 +34,6 @@ class QTextTable;
 
 namespace rtf::detail {
 
-// Groups deeper than this share the state of the deepest kept one; no real document
-// comes near it, and a file of nothing but braces must not cost memory per brace.
-inline constexpr size_t kMaxDepth = 2048;
 inline constexpr int kMaxFieldInstruction = 2048;
 inline constexpr int kMaxFontName = 256;
 inline constexpr int kMaxStyleCommands = 96;
@@ -116,10 +114,7 @@ enum PictKind : uint8_t { PictNone, PictPng, PictJpeg, PictOther };
 // ---- the state, by concern ----
 
 struct Groups {
-    std::vector<State> stack;
-    size_t overflow = 0; // groups opened beyond kMaxDepth
-    bool star = false;   // \* came last
-    int32_t skip = 0;    // fallback characters still to skip after \u
+    std::vector<State> stack; // the groups within kMaxDepth
 };
 
 struct FontInfo {
@@ -259,10 +254,10 @@ private:
     bool parseTokens(); // false when a control byte shows the bytes are binary
 
     // tokens
-    void openGroup();
-    bool closeGroup(); // false when the document's own group closed
-    void controlWord();
-    void controlSymbol();
+    void openGroup(bool kept);
+    bool closeGroup(bool kept); // false when the document's own group closed
+    void controlWord(const Token& t);
+    void controlSymbol(char c);
     void textBytes(const char* s, qsizetype n);
     void keyword(Kw kw, bool hasParam, int32_t param);
     void headKeyword(Kw kw, bool hasParam, int32_t param, State& s); // in the head's tables
@@ -314,10 +309,7 @@ private:
     QTextBlockFormat blockFormat(const ParaProps& p) const;
 
     // the input
-    const char* p_;
-    const char* end_;
-    const std::array<bool, 256>* special_ = nullptr;
-    bool binary_ = false;
+    Tokenizer tokens_;
     // the output
     QTextDocument& doc_;
     QTextCursor cursor_;

@@ -1,12 +1,11 @@
 #include "rtf/RtfProperties.h"
 
 #include "rtf/RtfCodepages.h"
-#include "rtf/RtfHex.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <QList>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -17,9 +16,6 @@ namespace {
 // Enough for any real document; a hostile file must not grow the list without end.
 constexpr int kMaxProperties = 1000;
 constexpr qsizetype kMaxText = 65536;
-constexpr int kMaxDepth = 2048;
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Where text goes while the properties group is read.
 // Member: a group in the list whose first word says what it is.
@@ -32,31 +28,32 @@ struct Frame {
 
 class Scanner {
 public:
-    explicit Scanner(QByteArrayView bytes) : p_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
+    explicit Scanner(QByteArrayView bytes) : tokens_(bytes) {}
 
     DocumentProperties run();
 
 private:
-    void controlWord();
-    void controlSymbol();
+    void controlWord(const Token& t);
+    void controlSymbol(char c);
+    void hexByte(char b);
     void text(const char* s, qsizetype n);
-    void bytes(const char* s, qsizetype n);
+    void flushText();
     void character(char16_t c);
     void flush();
     void finishProperty();
     void bodyStarts() { done_ = true; }
     Part part() const { return stack_.empty() ? Part::Outside : stack_.back().part; }
 
-    const char* p_;
-    const char* end_;
+    Tokenizer tokens_;
     QList<Frame> stack_;
-    int overflow_ = 0;
-    bool star_ = false;
     bool done_ = false;
     bool groupSeen_ = false;
-    int32_t skip_ = 0; // fallback characters still to skip after \u
     int codepage_ = 1252;
     Decoders decoders_;
+    // Text comes from the tokenizer in pieces (';', a tab and control bytes alone); here it
+    // counts as one run as long as nothing else stands between the pieces.
+    const char* textBegin_ = nullptr;
+    const char* textEnd_ = nullptr;
 
     // the property being read
     QByteArray pending_;
@@ -69,28 +66,34 @@ private:
 DocumentProperties Scanner::run()
 {
     stack_.reserve(16);
-    while (p_ < end_ && !done_) {
-        const char c = *p_;
-        if (c == '{') {
-            ++p_;
-            star_ = false;
-            skip_ = 0;
-            if (stack_.size() >= kMaxDepth) {
-                ++overflow_;
+    while (!done_) {
+        const Token t = tokens_.next();
+        if (t.kind == TokenKind::Text || t.kind == TokenKind::ControlByte) {
+            // A control byte is no reason to stop here: the scan reads leniently what it can.
+            const char* s = t.kind == TokenKind::Text ? t.text.data() : tokens_.position() - 1;
+            if (t.kind == TokenKind::ControlByte && tokens_.consumeFallback())
                 continue;
-            }
+            const char* e = t.kind == TokenKind::Text ? s + t.text.size() : tokens_.position();
+            if (textBegin_ && s != textEnd_)
+                flushText();
+            if (!textBegin_)
+                textBegin_ = s;
+            textEnd_ = e;
+            continue;
+        }
+        flushText();
+        if (done_ || t.kind == TokenKind::End)
+            break;
+        if (t.kind == TokenKind::GroupOpen) {
+            if (!t.kept)
+                continue;
             Frame f = stack_.empty() ? Frame() : stack_.back();
             if (f.part == Part::Group)
                 f.part = Part::Member;
             stack_.push_back(f);
-        } else if (c == '}') {
-            ++p_;
-            star_ = false;
-            skip_ = 0;
-            if (overflow_ > 0) {
-                --overflow_;
+        } else if (t.kind == TokenKind::GroupClose) {
+            if (!t.kept)
                 continue;
-            }
             if (stack_.size() <= 1)
                 break;
             const Part closing = part();
@@ -100,17 +103,14 @@ DocumentProperties Scanner::run()
                 finishProperty();
                 break; // one properties group per document
             }
-        } else if (c == '\\') {
-            ++p_;
-            controlWord();
-        } else if (c == '\r' || c == '\n') {
-            ++p_;
-        } else {
-            const char* s = p_++;
-            while (p_ < end_ && *p_ != '{' && *p_ != '}' && *p_ != '\\' && *p_ != '\r' && *p_ != '\n')
-                ++p_;
-            star_ = false;
-            text(s, p_ - s);
+        } else if (stack_.empty()) {
+            continue;
+        } else if (t.kind == TokenKind::Word) {
+            controlWord(t);
+        } else if (t.kind == TokenKind::Hex) {
+            hexByte(char(t.byte));
+        } else if (t.kind == TokenKind::Symbol) {
+            controlSymbol(t.symbol);
         }
     }
     if (part() == Part::Name || part() == Part::Value || part() == Part::Group) {
@@ -120,48 +120,20 @@ DocumentProperties Scanner::run()
     return std::move(properties_);
 }
 
-void Scanner::controlWord()
+void Scanner::flushText()
 {
-    if (p_ >= end_)
+    if (!textBegin_)
         return;
-    if (!isLetter(*p_)) {
-        controlSymbol();
-        return;
-    }
-    const char* name = p_;
-    while (p_ < end_ && isLetter(*p_))
-        ++p_;
-    const std::string_view word(name, size_t(p_ - name));
-    bool hasParam = false;
-    int64_t param = 0;
-    const bool negative = p_ + 1 < end_ && *p_ == '-' && p_[1] >= '0' && p_[1] <= '9';
-    if (negative)
-        ++p_;
-    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
-        hasParam = true;
-        if (param < INT64_C(1) << 40)
-            param = param * 10 + (*p_ - '0');
-        ++p_;
-    }
-    if (negative)
-        param = -param;
-    const auto value = int32_t(std::clamp<int64_t>(param, INT32_MIN, INT32_MAX));
-    if (p_ < end_ && *p_ == ' ')
-        ++p_;
-    const bool star = star_;
-    star_ = false;
+    const char* s = textBegin_;
+    const qsizetype n = textEnd_ - textBegin_;
+    textBegin_ = textEnd_ = nullptr;
+    text(s, n);
+}
 
-    if (word == "bin") {
-        const int64_t n = hasParam && value > 0 ? std::min<int64_t>(value, end_ - p_) : 0;
-        p_ += n;
-        return;
-    }
-    if (stack_.empty())
-        return;
-    if (skip_ > 0) {
-        --skip_;
-        return;
-    }
+void Scanner::controlWord(const Token& t)
+{
+    const std::string_view word = t.text;
+    const int32_t value = t.param;
     Frame& f = stack_.back();
     switch (f.part) {
     case Part::Outside:
@@ -183,7 +155,7 @@ void Scanner::controlWord()
             else if (word == "par" || word == "pard" || word == "sect" || word == "page" || word == "line"
                      || word == "tab" || word == "u" || word == "cell" || word == "row" || word == "plain")
                 bodyStarts();
-        } else if (star) {
+        } else if (t.star) {
             f.part = Part::Skip; // an unknown destination: nothing of it is read
         }
         return;
@@ -208,7 +180,7 @@ void Scanner::controlWord()
         if (word == "u") {
             flush();
             character(char16_t(value < 0 ? value + 65536 : std::min(value, 0xFFFD)));
-            skip_ = f.uc;
+            tokens_.skipFallback(f.uc);
         } else if (word == "uc") {
             f.uc = std::max(value, 0);
         } else if (word == "tab") {
@@ -217,7 +189,7 @@ void Scanner::controlWord()
         } else if (word == "line" || word == "par") {
             flush();
             character(u'\n');
-        } else if (star || word == "linkval") {
+        } else if (t.star || word == "linkval") {
             f.part = Part::Skip;
         }
         return;
@@ -225,41 +197,17 @@ void Scanner::controlWord()
     }
 }
 
-void Scanner::controlSymbol()
+void Scanner::hexByte(char b)
 {
-    const char c = *p_++;
-    if (c == '*') {
-        star_ = true;
+    if (stack_.size() == 1 && part() == Part::Outside) {
+        bodyStarts();
         return;
     }
-    star_ = false;
-    if (stack_.empty())
-        return;
-    if (c == '\'') {
-        int v = 0;
-        int digits = 0;
-        while (digits < 2 && p_ < end_ && hexValue(*p_) >= 0) {
-            v = v * 16 + hexValue(*p_++);
-            ++digits;
-        }
-        if (skip_ > 0) {
-            --skip_;
-            return;
-        }
-        if (digits == 0)
-            return;
-        if (stack_.size() == 1 && part() == Part::Outside) {
-            bodyStarts();
-            return;
-        }
-        const char b = char(v);
-        text(&b, 1);
-        return;
-    }
-    if (skip_ > 0) {
-        --skip_;
-        return;
-    }
+    text(&b, 1);
+}
+
+void Scanner::controlSymbol(char c)
+{
     switch (c) {
     case '\\':
     case '{':
@@ -283,12 +231,6 @@ void Scanner::controlSymbol()
 
 void Scanner::text(const char* s, qsizetype n)
 {
-    if (skip_ > 0) {
-        const qsizetype k = std::min<qsizetype>(n, skip_);
-        skip_ -= int32_t(k);
-        s += k;
-        n -= k;
-    }
     if (n == 0)
         return;
     switch (part()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/RtfReader.h"
+#include "rtf/DocumentProperties.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "rtf/DocumentProperties.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 class QTextDocument;
@@ -10,15 +11,6 @@ namespace rtf {
 
 // True when the bytes begin with "{\rtf", or with a UTF-8 byte-order mark and then "{\rtf".
 bool looksLikeRtf(const QByteArray& bytes);
-
-// A custom document property ({\*\userprops}), its value as text. What a property
-// means is the business of whoever asks for it; the codec only carries it.
-struct DocumentProperty {
-    QString name;
-    QString value;
-    friend bool operator==(const DocumentProperty&, const DocumentProperty&) = default;
-};
-using DocumentProperties = QList<DocumentProperty>;
 
 struct ReadResult {
     bool ok = false;

@@ -217,7 +217,7 @@ void Parser::finish()
         return;
     // The file may end inside a picture; whatever arrived of it is used.
     while (groups_.stack.size() > 1 && pict_.active)
-        closeGroup();
+        closeGroup(true);
     resolveHighSurrogate();
     flushRun();
     if (!tables_.open.empty()) {
