@@ -2,8 +2,17 @@
 # Starts a program on a virtual X server of its own and says what it showed, for the
 # install test:   fenster.sh <program>
 #   "<title>|<window class>" of its main window once that is up and no message came,
-#   "Meldung" when it showed a message box instead, "nichts" after a minute without
-#   either (followed by what the program wrote, for the test's log).
+#   "Meldung" when it showed a message box instead, "nichts" when neither came within
+#   two minutes or the program ended (followed by what the program wrote and the
+#   windows there were, for the test's log).
+#
+# Only a state that nothing else looks like decides. Between creating a window and
+# naming it, Qt leaves it for a moment without a title or with the application's
+# name, "velmora", which is also the title of the program's message boxes; on a busy
+# machine that moment lasts long enough to be seen. So a message box is a window that
+# is on the screen, of the program's class, titled "velmora" and of the dialog type,
+# and the main window is the one on the screen with exactly the title "Velmora 2.0",
+# of the normal type and at its real size.
 programm=$1
 protokoll=$(mktemp)
 nummer=$(mktemp)
@@ -24,25 +33,55 @@ export DISPLAY=:$(head -n1 "$nummer")
 QT_QPA_PLATFORM=xcb "$programm" >"$protokoll" 2>&1 &
 pid=$!
 
-fenster() { xwininfo -root -children | grep -F '("velmora" "velmora")'; }
-meldung() { fenster | grep -vF '"Velmora 2.0":' | grep -q .; }
-# The main window counts once it has its real size, not the 1×1 of a window not shown.
-hauptfenster() { fenster | grep -F '"Velmora 2.0":' | grep -qE '\)  [0-9]{3,}x[0-9]{3,}\+'; }
+# The ids of the program's top-level windows with exactly this title. A window
+# without a title yet shows as "(has no name)" and matches no title.
+fenster_mit_titel() {
+    xwininfo -root -children 2>/dev/null | grep -F "\"$1\": (\"velmora\" \"velmora\")" | awk '{print $1}'
+}
+auf_dem_schirm() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# The window's type as the program set it: the first entry is the one that counts.
+art() { xprop -id "$1" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | sed -nE 's/^_NET_WM_WINDOW_TYPE = ([A-Z_]+).*/\1/p'; }
+
+meldung() {
+    local id
+    for id in $(fenster_mit_titel velmora); do
+        auf_dem_schirm "$id" && [ "$(art "$id")" = _NET_WM_WINDOW_TYPE_DIALOG ] && return 0
+    done
+    return 1
+}
+
+# The main window on the screen at its real size, not the 1×1 of a window not shown.
+hauptfenster() {
+    local id
+    for id in $(fenster_mit_titel "Velmora 2.0"); do
+        auf_dem_schirm "$id" && [ "$(art "$id")" = _NET_WM_WINDOW_TYPE_NORMAL ] &&
+            xwininfo -id "$id" | grep -qE '^ +Width: [0-9]{3,}$' &&
+            xwininfo -id "$id" | grep -qE '^ +Height: [0-9]{3,}$' && { echo "$id"; return 0; }
+    done
+    return 1
+}
 
 # The program hands the large sizes of its icon to the window after it has drawn it
 # once, behind everything its start put into the queue: a message raised by the start
 # has shown by then.
-fertig() {
-    local id
-    id=$(fenster | grep -F '"Velmora 2.0":' | grep -E '\)  [0-9]{3,}x[0-9]{3,}\+' | awk '{print $1}' | head -n1)
-    [ -n "$id" ] && xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -qF 'Icon (128 x 128)'
+fertig() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -qF 'Icon (128 x 128)'; }
+
+# Title and class as the window carries them, not as this script looked for them.
+titel_und_klasse() {
+    local name klasse
+    name=$(xprop -id "$1" -notype _NET_WM_NAME | sed -nE 's/^_NET_WM_NAME = "(.*)"$/\1/p')
+    klasse=$(xprop -id "$1" -notype WM_CLASS | sed -nE 's/^WM_CLASS = "[^"]*", "([^"]*)"$/\1/p')
+    echo "$name|$klasse"
 }
 
-for _ in $(seq 240); do
+# A bound for a machine that is busy beyond reason; the answer comes from what the
+# screen shows, as soon as it shows it.
+SECONDS=0
+while [ $SECONDS -lt 120 ]; do
     if meldung; then echo Meldung; exit 0; fi
-    if hauptfenster && fertig; then
+    if id=$(hauptfenster) && fertig "$id"; then
         if meldung; then echo Meldung; exit 0; fi
-        fenster | grep -F '"Velmora 2.0":' | sed -E 's/.*"(Velmora 2.0)": \("[^"]*" "([^"]*)"\).*/\1|\2/'
+        titel_und_klasse "$id"
         exit 0
     fi
     kill -0 $pid 2>/dev/null || break
