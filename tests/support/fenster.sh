@@ -20,18 +20,23 @@ pid=""
 trap 'kill $pid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$protokoll" "$nummer"' EXIT
 
 # The server picks a free display itself and names it once it is ready, so that
-# tests and other programs starting servers at the same time cannot collide.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$nummer" 2>/dev/null &
-xpid=$!
-for _ in $(seq 120); do
-    [ -s "$nummer" ] && break
-    sleep 0.25
-done
-[ -s "$nummer" ] || { echo "Xvfb did not start"; exit 0; }
-export DISPLAY=:$(head -n1 "$nummer")
-
-QT_QPA_PLATFORM=xcb "$programm" >"$protokoll" 2>&1 &
-pid=$!
+# servers started at the same moment by other tests do not pick the same one.
+server_starten() {
+    : >"$nummer"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$nummer" 2>/dev/null &
+    xpid=$!
+    for _ in $(seq 120); do
+        [ -s "$nummer" ] && break
+        sleep 0.25
+    done
+    [ -s "$nummer" ] || return 1
+    export DISPLAY=:$(head -n1 "$nummer")
+}
+beenden() {
+    kill $pid $xpid 2>/dev/null
+    wait 2>/dev/null
+    pid="" xpid=""
+}
 
 # The ids of the program's top-level windows with exactly this title. A window
 # without a title yet shows as "(has no name)" and matches no title.
@@ -76,16 +81,33 @@ titel_und_klasse() {
 
 # A bound for a machine that is busy beyond reason; the answer comes from what the
 # screen shows, as soon as it shows it.
-SECONDS=0
-while [ $SECONDS -lt 120 ]; do
-    if meldung; then echo Meldung; exit 0; fi
-    if id=$(hauptfenster) && fertig "$id"; then
-        if meldung; then echo Meldung; exit 0; fi
-        titel_und_klasse "$id"
-        exit 0
-    fi
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.25
+beobachten() {
+    local id
+    SECONDS=0
+    while [ $SECONDS -lt 120 ]; do
+        if meldung; then echo Meldung; return 0; fi
+        if id=$(hauptfenster) && fertig "$id"; then
+            if meldung; then echo Meldung; return 0; fi
+            titel_und_klasse "$id"
+            return 0
+        fi
+        kill -0 $pid 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+
+# A server without a lock file (-displayfd makes none) can lose its display to another
+# one on the machine; a program that then cannot reach it says so and ends. That is
+# the test's X server failing, not the program: it starts again on a fresh one.
+for versuch in 1 2 3; do
+    server_starten || { echo "Xvfb did not start"; exit 0; }
+    QT_QPA_PLATFORM=xcb "$programm" >"$protokoll" 2>&1 &
+    pid=$!
+    beobachten && exit 0
+    kill -0 $pid 2>/dev/null && break
+    grep -q 'could not connect to display' "$protokoll" && [ $versuch -lt 3 ] || break
+    beenden
 done
 echo nichts
 kill -0 $pid 2>/dev/null || { wait $pid; echo "program ended with $?"; }
