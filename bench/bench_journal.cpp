@@ -5,8 +5,10 @@
 #include "app/MDIForm1.h"
 #include "journal/Form_legungen.h"
 #include "journal/Legungscache.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +24,8 @@
 
 #include <memory>
 #include <random>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -180,7 +184,7 @@ void fuellen(benchmark::State& state, bool mitCache)
 
         QElapsedTimer uhr;
         uhr.start();
-        u.main->legungen->trigger();
+        steuerelement<QAction>(u.main, "legungen")->trigger();
         Form_legungen* j = u.main->fensterLegungen();
         QCoreApplication::processEvents(); // the first paint
         erscheinen += double(uhr.nsecsElapsed()) / 1e6;
@@ -227,7 +231,7 @@ BENCHMARK(BM_FuellungAusCache)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 void BM_Suchtaste(benchmark::State& state)
 {
     Umgebung& u = umgebung();
-    u.main->legungen->trigger();
+    steuerelement<QAction>(u.main, "legungen")->trigger();
     Form_legungen* j = u.main->fensterLegungen();
     QEventLoop schleife;
     QTimer nachsehen;

@@ -5,8 +5,10 @@
 #include "editor/Form_editor.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
+#include "support/Steuerelement.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "table/Tischkarte.h"
 #include "ui/RichTextBox.h"
 
 #include <QApplication>
@@ -17,18 +19,23 @@
 
 #include <benchmark/benchmark.h>
 
+using testsupport::steuerelement;
+
 namespace {
 
 Form_editor* pyramideGelegt()
 {
     LaufendesProgramm& p = LaufendesProgramm::holen();
     Form_kartenlegen* t = p.tisch;
-    t->Option[7]->click();
+    steuerelement<QRadioButton>(t, "Option", 7)->click();
     for (int k = 1; k <= legemuster::positionen; ++k) {
         const int karte = 56 + 2 * k;
         const legemuster::Platz platz = legemuster::platz(k);
-        t->Form_DragDrop(karte, platz.links + legemuster::rahmenBreite / 2, platz.oben + legemuster::rahmenHoehe / 2);
-        t->PicN_DblClick(karte);
+        // Centred on the frame, as a drop there lays it; then turned.
+        steuerelement<Tischkarte>(t, "Pic", karte)
+            ->moveTwips(platz.links + (legemuster::rahmenBreite - Tischkarte::breite) / 2,
+                        platz.oben + (legemuster::rahmenHoehe - Tischkarte::hoehe) / 2);
+        t->karte_aufdecken(karte);
     }
     p.main->zeigeEditor();
     return p.main->fensterEditor();

@@ -3,9 +3,11 @@
 #include "catalogue/Praesets.h"
 #include "editor/Drucken.h"
 #include "editor/Form_editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -109,7 +113,7 @@ QStringList zustand(const RichTextBox* box)
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     return main.fensterEditor();
 }
 

@@ -3,12 +3,14 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 #include "viewer/KarteZeigen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -22,13 +24,15 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+using testsupport::steuerelement;
+
 namespace {
 
 QByteArray fixture(const char* name) { return readFixture(QStringLiteral("editor/") + QLatin1String(name)); }
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     return main.fensterEditor();
 }
 
@@ -247,7 +251,7 @@ private slots:
         if (card > 0)
             Module1::karte_zeigen(*main.fensterTarotkarte(), card);
         if (expected.isNull())
-            expected = main.fensterTarotkarte()->RTB_karte->text();
+            expected = steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")->text();
         QVERIFY(!expected.isEmpty());
 
         Form_editor* e = oeffnen(main);
@@ -281,7 +285,7 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         app.writeFile(QStringLiteral("karte-fett.rtf"), fixture("karte-fett.rtf"));
-        RichTextBox* viewer = main.fensterTarotkarte()->RTB_karte;
+        RichTextBox* viewer = steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte");
         viewer->loadFile(app.path(QStringLiteral("karte-fett.rtf")));
         QVERIFY(formate(viewer->document(), 0, 8).first().bold); // the fixture's heading is bold
         QVERIFY(viewer->text().startsWith(QStringLiteral("Der Turm\r\nEin plötzlicher Umbruch.")));
@@ -401,11 +405,11 @@ private slots:
                 ::fixture(fixture.toLatin1().constData()).replace("MUSTER", "Muster" + QByteArray::number(n)));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[pattern]->click();
-        const QString legende = tisch->legende->text();
+        steuerelement<QRadioButton>(tisch, "Option", pattern)->click();
+        const QString legende = steuerelement<RichTextBox>(tisch, "legende")->text();
         QVERIFY(!main.hatEditor());
 
-        QTest::mouseClick(tisch->Com_editor, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(tisch, "Com_editor"), Qt::LeftButton);
 
         QVERIFY(main.hatEditor());
         Form_editor* e = main.fensterEditor();
@@ -420,7 +424,7 @@ private slots:
         QCOMPARE(MDIForm1::rahmen(e)->pos(), QPoint(qRound(main.frameGeometry().width() / 3.0), 80));
         // The table stays as it was.
         QCOMPARE(tisch->ausgewaehltesLegemuster(), pattern);
-        QCOMPARE(tisch->legende->text(), legende);
+        QCOMPARE(steuerelement<RichTextBox>(tisch, "legende")->text(), legende);
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
 
@@ -430,13 +434,13 @@ private slots:
         app.writeFile(QStringLiteral("texte/vorlage-fegefeuer.txt"), fixture("vorlage-umbruch.txt"));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[5]->click();
+        steuerelement<QRadioButton>(tisch, "Option", 5)->click();
         Form_editor* e = oeffnen(main);
         e->editortext->setText(QStringLiteral("ungespeicherte Gedanken"));
         e->thema->setText(QStringLiteral("bleibt"));
 
-        tisch->Com_editor->click();
-        tisch->Com_editor->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
 
         QCOMPARE(main.fensterEditor(), e);
         QCOMPARE(e->editortext->text(),
@@ -459,8 +463,8 @@ private slots:
         QTRY_VERIFY(alt.isNull());
 
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[7]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 7)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
 
         QVERIFY(main.hatEditor());
         Form_editor* neu = main.fensterEditor();
@@ -477,7 +481,7 @@ private slots:
         app.removeFile(QStringLiteral("texte/vorlage-beziehung.txt"));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[2]->click();
+        steuerelement<QRadioButton>(tisch, "Option", 2)->click();
         Form_editor* e = oeffnen(main);
         e->editortext->setText(QStringLiteral("meine Legung"));
         QTextCursor c(e->editortext->document());
@@ -489,7 +493,7 @@ private slots:
         app.seams.messages->shown.clear();
         app.seams.messages->answers = {ui::Answer::Yes}; // the bold was the user's: discard it
 
-        QTest::mouseClick(tisch->Com_editor, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(tisch, "Com_editor"), Qt::LeftButton);
 
         QCOMPARE(app.seams.messages->shown.size(), 2);
         QVERIFY(app.seams.messages->shown.first().question);

@@ -1,6 +1,7 @@
 // The menus and the editor with the keyboard alone.
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
@@ -17,11 +18,13 @@
 #include <QPushButton>
 #include <QTest>
 
+using testsupport::steuerelement;
+
 namespace {
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     Form_editor* e = main.fensterEditor();
     main.activateWindow();
     if (!QTest::qWaitForWindowActive(&main))
@@ -74,8 +77,9 @@ private slots:
         if (menue == QStringLiteral("karten")) {
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
             QTRY_VERIFY(!QApplication::activePopupWidget());
-            QVERIFY(
-                main.fensterTarotkarte()->RTB_karte->text().contains(QStringLiteral("Kartenlegen mit der Tastatur")));
+            QVERIFY(steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")
+                        ->text()
+                        .contains(QStringLiteral("Kartenlegen mit der Tastatur")));
         } else {
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         }

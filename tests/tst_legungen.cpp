@@ -5,11 +5,13 @@
 #include "editor/Form_editor.h"
 #include "editor/Legung.h"
 #include "rtf/RtfReader.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/AppError.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -33,6 +35,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testsupport::steuerelement;
+
 namespace {
 
 QByteArray fixture(const char* name) { return readFixture(QStringLiteral("editor/") + QLatin1String(name)); }
@@ -45,7 +49,7 @@ QByteArray lesen(const QString& path)
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     return main.fensterEditor();
 }
 
@@ -651,13 +655,13 @@ private slots:
         QVERIFY(!e->Com_speichern->isEnabled());
 
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[3]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 3)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
         QCOMPARE(main.fensterEditor(), e);
         QVERIFY(e->editortext->text().contains(QStringLiteral("_____________________________")));
         QVERIFY(!e->Com_speichern->isEnabled());
 
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QVERIFY(!e->Com_speichern->isEnabled());
 
         QPointer<Form_editor> alt = e;

@@ -2,11 +2,13 @@
 // the four steps that would replace or close it ask first, and only "Ja" goes on.
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -95,15 +99,15 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[3]->click();
-        main.editor->trigger();
+        steuerelement<QRadioButton>(tisch, "Option", 3)->click();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         // A reading saved earlier, which loading reads and nothing may touch.
         e->editortext->setText(QStringLiteral("Eine frühere Legung"));
         e->thema->setText(QStringLiteral("Alt"));
         e->Com_speichern->click();
         QVERIFY(QFile::exists(app.path(kGespeichert)));
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         if (fall != Fall::OhneAenderung) {
             tippen(e, QStringLiteral(" und meine Deutung"));
             e->editortext->setSelStart(4);
@@ -118,7 +122,7 @@ private slots:
         QPointer<Form_editor> editor = e;
 
         switch (schritt) {
-        case Schritt::Uebergabe: tisch->Com_editor->click(); break;
+        case Schritt::Uebergabe: steuerelement<QPushButton>(tisch, "Com_editor")->click(); break;
         case Schritt::Laden: e->Com_laden->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
@@ -188,7 +192,7 @@ private slots:
         QFETCH(bool, ja);
         TestApp app;
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         if (geaendert)
             tippen(e, QStringLiteral(" Deutung"));
@@ -197,7 +201,7 @@ private slots:
         app.seams.messages->answers = {ja ? ui::Answer::Yes : ui::Answer::No};
 
         if (programm)
-            main.beenden->trigger();
+            steuerelement<QAction>(&main, "beenden")->trigger();
         else
             e->Command3->click();
 
@@ -251,7 +255,7 @@ private slots:
         app.writeFile(QStringLiteral("legungen/legung_x.rtf"), "{\\rtf1\\ansi Geladen\\par}");
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         if (geaendert)
             tippen(e, QStringLiteral(" meine Deutung"));
@@ -261,12 +265,12 @@ private slots:
         app.seams.messages->answers.clear(); // every question answered by Enter
 
         switch (schritt) {
-        case Schritt::Uebergabe: tisch->Com_editor->click(); break;
+        case Schritt::Uebergabe: steuerelement<QPushButton>(tisch, "Com_editor")->click(); break;
         case Schritt::Laden: e->Com_laden->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
         case Schritt::Beenden: e->Command3->click(); break;
-        case Schritt::ProgrammBeenden: main.beenden->trigger(); break;
+        case Schritt::ProgrammBeenden: steuerelement<QAction>(&main, "beenden")->trigger(); break;
         }
 
         const bool eigeneFrage = schritt == Schritt::Beenden || schritt == Schritt::ProgrammBeenden;
@@ -335,7 +339,7 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         QVERIFY(!e->ungespeichert()); // as opened
 
@@ -357,8 +361,8 @@ private slots:
 
         tippen(e, QStringLiteral("y"));
         app.seams.messages->answers = {ui::Answer::Yes};
-        tisch->Option[5]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 5)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
         QVERIFY(!e->ungespeichert()); // a fresh template
 
         e->thema->setText(QStringLiteral("Neu"));
@@ -386,8 +390,8 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[1]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 1)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
         Form_editor* e = main.fensterEditor();
         QVERIFY(!e->editortext->document()->isUndoAvailable());
         const QByteArray rtf = e->editortext->textRTF();
@@ -407,7 +411,7 @@ private slots:
         app.seams.messages->shown.clear();
         e->Command3->click();
         QTRY_VERIFY(!main.hatEditor());
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QVERIFY(!main.fensterEditor()->editortext->document()->isUndoAvailable());
         e = main.fensterEditor();
         e->thema->setText(QStringLiteral("U"));

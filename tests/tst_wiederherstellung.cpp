@@ -4,11 +4,13 @@
 #include "app/Wiederherstellung.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +24,8 @@
 #include <QTextCursor>
 
 #include <sys/stat.h>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -305,7 +309,7 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         e->schnappschuss().setzeFristen(20, 200);
         const QString datei = e->schnappschuss().datei();
@@ -328,7 +332,7 @@ private slots:
         tippen(e, QStringLiteral(" zwei"));
         QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);
         app.seams.messages->answers = {ui::Answer::Yes}; // discarded by "Ja" for a template
-        main.fensterKartenlegen()->Com_editor->click();
+        steuerelement<QPushButton>(main.fensterKartenlegen(), "Com_editor")->click();
         e->schnappschuss().warten();
         QVERIFY(!QFile::exists(datei));
 
@@ -349,7 +353,7 @@ private slots:
         TestApp app;
         schreiben(app.stateFolder() + QStringLiteral("/velmora"), "kein Ordner"); // where the folder should be
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         tippen(e, QStringLiteral(" Deutung"));
         for (int i = 0; i < 3; ++i) {

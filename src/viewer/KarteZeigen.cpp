@@ -1,9 +1,6 @@
 #include "viewer/KarteZeigen.h"
 
 #include "catalogue/Katalog.h"
-#include "catalogue/Praesets.h"
-#include "ui/PictureBox.h"
-#include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
 namespace Module1 {
@@ -11,10 +8,8 @@ namespace Module1 {
 void karte_zeigen(Form_tarotkarte& viewer, int n)
 {
     const QString& ordner = viewer.anwendungsordner();
-    PictureBox& bild = *viewer.Picture_karte;
-    bild.setPicture(ui::loadPicture(katalog::ressourcenpfad(ordner, katalog::grossesBild(n)), bild.devicePixelRatio()));
-    viewer.RTB_karte->loadFile(katalog::ressourcenpfad(ordner, katalog::kartentext(n)));
-    kartentext_formatieren(*viewer.RTB_karte);
+    viewer.kartenbildLaden(katalog::ressourcenpfad(ordner, katalog::grossesBild(n)));
+    viewer.kartentextLaden(katalog::ressourcenpfad(ordner, katalog::kartentext(n)));
 }
 
 } // namespace Module1

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MDIForm1.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Tischkarte.h"
@@ -52,13 +53,23 @@ struct Tisch {
         loslassen(nach);
     }
     void doppelklick(QPoint p) { QTest::mouseDClick(fenster(), Qt::LeftButton, {}, imFenster(p)); }
-    void waehlen(int muster) { QTest::mouseClick(t->Option[muster], Qt::LeftButton, {}, QPoint(6, 8)); }
+    void waehlen(int muster)
+    {
+        QTest::mouseClick(steuerelement<QRadioButton>(t, "Option", muster), Qt::LeftButton, {}, QPoint(6, 8));
+    }
 
-    QPoint mitte(int n) const { return t->Pic[n]->geometry().center(); }
+    QPoint mitte(int n) const { return steuerelement<Tischkarte>(t, "Pic", n)->geometry().center(); }
     QPoint mitteVon(const QWidget* w) const { return w->mapTo(t, w->rect().center()); }
-    QPointF ort(int n) const { return {t->Pic[n]->leftTwips(), t->Pic[n]->topTwips()}; }
+    QPointF ort(int n) const
+    {
+        return {steuerelement<Tischkarte>(t, "Pic", n)->leftTwips(),
+                steuerelement<Tischkarte>(t, "Pic", n)->topTwips()};
+    }
     QString pfad(const QString& rel) const { return app.path(rel); }
-    bool zeigtRueckseite(int n) const { return bild(t->Pic[n]->picture()) == bild(pfad("kartens/rueckseite.gif")); }
+    bool zeigtRueckseite(int n) const
+    {
+        return bild(steuerelement<Tischkarte>(t, "Pic", n)->picture()) == bild(pfad("kartens/rueckseite.gif"));
+    }
 
 private:
     void starten()
