@@ -26,6 +26,7 @@
 #include <QWindow>
 
 using testsupport::steuerelement;
+using testsupport::tischkarte;
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Tisch : testsupport::Tisch {
     void aufraeumen()
     {
         for (int n = 1; n <= 78; ++n)
-            steuerelement<Tischkarte>(t, "Pic", n)->moveTwips(11500, 100);
+            tischkarte(t, n)->moveTwips(11500, 100);
     }
 
     // The cards from the bottom of the stack to its top.
@@ -88,12 +89,12 @@ private slots:
         QCOMPARE(t->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(tisch.stapel(), stapelVonUntenNachOben());
         for (int n = 1; n <= 78; ++n) {
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->objectName(), QStringLiteral("Pic%1").arg(n));
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->size(), QSize(50, 78));
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->cursor().shape(), Qt::CrossCursor);
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->DragMode(), Modus::Automatisch);
+            QCOMPARE(tischkarte(t, n)->objectName(), QStringLiteral("Pic%1").arg(n));
+            QCOMPARE(tischkarte(t, n)->size(), QSize(50, 78));
+            QCOMPARE(tischkarte(t, n)->cursor().shape(), Qt::CrossCursor);
+            QCOMPARE(tischkarte(t, n)->DragMode(), Modus::Automatisch);
             QVERIFY(tisch.zeigtRueckseite(n));
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->accessibleName(), QStringLiteral("Verdeckte Karte"));
+            QCOMPARE(tischkarte(t, n)->accessibleName(), QStringLiteral("Verdeckte Karte"));
         }
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
     }
@@ -188,12 +189,11 @@ private slots:
         const QObjectList kinder = t->children();
         const auto stelle = [&](QObject* o) { return kinder.indexOf(o); };
         for (int k = 1; k <= 9; ++k) {
-            QVERIFY(stelle(steuerelement<Positionsrahmen>(t, "pos", k))
-                    < stelle(steuerelement<Tischkarte>(t, "Pic", 1)));
-            QVERIFY(stelle(steuerelement<QLabel>(t, "num", k)) < stelle(steuerelement<Tischkarte>(t, "Pic", 1)));
+            QVERIFY(stelle(steuerelement<Positionsrahmen>(t, "pos", k)) < stelle(tischkarte(t, 1)));
+            QVERIFY(stelle(steuerelement<QLabel>(t, "num", k)) < stelle(tischkarte(t, 1)));
         }
-        QVERIFY(stelle(steuerelement<QGroupBox>(t, "Frame1")) > stelle(steuerelement<Tischkarte>(t, "Pic", 75)));
-        QVERIFY(stelle(steuerelement<QGroupBox>(t, "Frame2")) > stelle(steuerelement<Tischkarte>(t, "Pic", 75)));
+        QVERIFY(stelle(steuerelement<QGroupBox>(t, "Frame1")) > stelle(tischkarte(t, 75)));
+        QVERIFY(stelle(steuerelement<QGroupBox>(t, "Frame2")) > stelle(tischkarte(t, 75)));
     }
 
     // ------------------------------------------------------------ scatter and shuffle
@@ -211,11 +211,10 @@ private slots:
         for (int n = 1; n <= 78; ++n) {
             const double rl = (2 * (n - 1) + 0.37) / 157.0;
             const double ro = (2 * (n - 1) + 1.37) / 157.0;
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->leftTwips(), (w - 1000 - 100 + 1) * rl + 100);
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->topTwips(), (h - 7000 - 100 + 1) * ro + 100);
+            QCOMPARE(tischkarte(t, n)->leftTwips(), (w - 1000 - 100 + 1) * rl + 100);
+            QCOMPARE(tischkarte(t, n)->topTwips(), (h - 7000 - 100 + 1) * ro + 100);
         }
-        QVERIFY(steuerelement<Tischkarte>(t, "Pic", 1)->leftTwips()
-                != std::floor(steuerelement<Tischkarte>(t, "Pic", 1)->leftTwips()));
+        QVERIFY(tischkarte(t, 1)->leftTwips() != std::floor(tischkarte(t, 1)->leftTwips()));
         QCOMPARE(tisch.app.seams.random->drawn, 157);
         QCOMPARE(tisch.app.seams.random->reseeds, 2); // the scatter and the pattern
     }
@@ -259,11 +258,11 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
-        steuerelement<Tischkarte>(t, "Pic", 20)->moveTwips(4500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        tischkarte(t, 20)->moveTwips(4500, 1500);
         tisch.doppelklick(tisch.mitte(10));
         tisch.ziehen(tisch.mitte(10), tisch.mitte(20)); // Pic20 becomes manual
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 20)->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 20)->DragMode(), Modus::Manuell);
         QVERIFY(!tisch.zeigtRueckseite(10));
         const int muster = t->ausgewaehltesLegemuster();
         const QString legende = steuerelement<RichTextBox>(t, "legende")->text();
@@ -279,12 +278,12 @@ private slots:
 
         for (int n = 1; n <= 78; ++n) {
             QVERIFY(tisch.zeigtRueckseite(n));
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->accessibleName(), QStringLiteral("Verdeckte Karte"));
+            QCOMPARE(tischkarte(t, n)->accessibleName(), QStringLiteral("Verdeckte Karte"));
             QCOMPARE(tisch.ort(n),
                      QPointF((t->breiteTwips() - 1099) * 0.25 + 100, (t->hoeheTwips() - 7099) * 0.25 + 100));
         }
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 20)->DragMode(), Modus::Manuell);
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 20)->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
         QCOMPARE(t->ausgewaehltesLegemuster(), muster);
         QCOMPARE(steuerelement<RichTextBox>(t, "legende")->text(), legende);
         QStringList danach;
@@ -317,7 +316,7 @@ private slots:
 
         // Still usable: a card can be turned and moved, and MISCHEN reports again.
         tisch.doppelklick(tisch.mitte(1));
-        QVERIFY(bild(steuerelement<Tischkarte>(t, "Pic", 1)->picture()) == bild(tisch.pfad("kartens/karte1.gif")));
+        QVERIFY(bild(tischkarte(t, 1)->picture()) == bild(tisch.pfad("kartens/karte1.gif")));
         tisch.ziehen(tisch.mitte(1), QPoint(300, 330));
         QCOMPARE(tisch.ort(1), QPointF(300 * 15 - 375, 330 * 15 - 585));
         QTest::mouseClick(steuerelement<QPushButton>(t, "Com_mischen"), Qt::LeftButton);
@@ -366,9 +365,9 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         QCOMPARE(t->ausgewaehltesLegemuster(), 4);
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
-        steuerelement<Tischkarte>(t, "Pic", 20)->moveTwips(4500, 1500);
-        steuerelement<Tischkarte>(t, "Pic", 5)->moveTwips(2100, 2400); // partly beneath Pic10
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        tischkarte(t, 20)->moveTwips(4500, 1500);
+        tischkarte(t, 5)->moveTwips(2100, 2400); // partly beneath Pic10
         const QPointF vorher = tisch.ort(10);
 
         QPoint ziel;
@@ -385,9 +384,9 @@ private slots:
         else
             ziel = tisch.mitteVon(t->findChild<QWidget*>(ueber));
 
-        const QPoint von = steuerelement<Tischkarte>(t, "Pic", 10)->pos() + griff;
+        const QPoint von = tischkarte(t, 10)->pos() + griff;
         tisch.druecken(von);
-        QVERIFY(steuerelement<Tischkarte>(t, "Pic", 10)->zieht());
+        QVERIFY(tischkarte(t, 10)->zieht());
         tisch.bewegen(ziel);
         // While dragging, the card stays and an outline of its size follows the pointer.
         QCOMPARE(tisch.ort(10), vorher);
@@ -400,10 +399,9 @@ private slots:
             QCOMPARE(tisch.ort(10), QPointF(ziel.x() * 15.0 - 375, ziel.y() * 15.0 - 585));
         else
             QCOMPARE(tisch.ort(10), vorher);
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 20)->leftTwips(), 4500.0);
+        QCOMPARE(tischkarte(t, 20)->leftTwips(), 4500.0);
         for (int n = 1; n <= 78; ++n)
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->DragMode(),
-                     n == manuell ? Modus::Manuell : Modus::Automatisch);
+            QCOMPARE(tischkarte(t, n)->DragMode(), n == manuell ? Modus::Manuell : Modus::Automatisch);
         QVERIFY(tisch.zeigtRueckseite(10));
         QCOMPARE(tisch.stapel(), stapelVonUntenNachOben());
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
@@ -416,17 +414,17 @@ private slots:
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.aufraeumen();
         for (int n = 1; n <= 78; ++n) {
-            steuerelement<Tischkarte>(t, "Pic", n)->moveTwips(3000, 2000);
+            tischkarte(t, n)->moveTwips(3000, 2000);
             tisch.doppelklick(tisch.mitte(n));
-            QVERIFY2(bild(steuerelement<Tischkarte>(t, "Pic", n)->picture())
+            QVERIFY2(bild(tischkarte(t, n)->picture())
                          == bild(tisch.pfad(QStringLiteral("kartens/karte%1.gif").arg(n))),
                      qPrintable(QString::number(n)));
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->accessibleName(), katalog::beschriftung(n));
+            QCOMPARE(tischkarte(t, n)->accessibleName(), katalog::beschriftung(n));
             QCOMPARE(tisch.ort(n), QPointF(3000, 2000));
-            QCOMPARE(steuerelement<Tischkarte>(t, "Pic", n)->DragMode(), Modus::Automatisch);
+            QCOMPARE(tischkarte(t, n)->DragMode(), Modus::Automatisch);
             QVERIFY(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture())
                     == bild(tisch.pfad(QStringLiteral("karten/karte%1.gif").arg(n))));
-            steuerelement<Tischkarte>(t, "Pic", n)->moveTwips(11500, 100);
+            tischkarte(t, n)->moveTwips(11500, 100);
             // No other card changed: those before are face up, those after still face down.
             for (int k : {1, n - 1, n + 1, 78})
                 if (k >= 1 && k <= 78 && k != n)
@@ -442,8 +440,8 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         RichTextBox* text = steuerelement<RichTextBox>(tisch.main->fensterTarotkarte(), "RTB_karte");
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 61)->moveTwips(3000, 2000);
-        steuerelement<Tischkarte>(t, "Pic", 7)->moveTwips(6000, 2000);
+        tischkarte(t, 61)->moveTwips(3000, 2000);
+        tischkarte(t, 7)->moveTwips(6000, 2000);
         tisch.doppelklick(tisch.mitte(61));
         const QString text61 = text->text();
         QVERIFY(text61.contains(QStringLiteral("Herrscher")));
@@ -451,8 +449,8 @@ private slots:
         QVERIFY(text->text() != text61);
         tisch.doppelklick(tisch.mitte(61));
         QCOMPARE(text->text(), text61);
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 61)->accessibleName(), QStringLiteral("4.. Der Herrscher"));
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 61)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 61)->accessibleName(), QStringLiteral("4.. Der Herrscher"));
+        QCOMPARE(tischkarte(t, 61)->DragMode(), Modus::Automatisch);
     }
 
     void singleClickLeavesTheCardManualUntilTheNextRelease()
@@ -460,24 +458,24 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         const QPoint frei(300, 250);
 
         // Click: a drag that ends on the card itself.
         QTest::mouseClick(tisch.fenster(), Qt::LeftButton, {}, tisch.imFenster(tisch.mitte(10)));
         QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Manuell);
 
         // The next press starts no drag; its release, wherever it is, makes the card automatic.
         tisch.ziehen(tisch.mitte(10), frei);
         QVERIFY(!t->ziehen().aktiv());
         QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
 
         // Only the press after that drags it.
         tisch.ziehen(tisch.mitte(10), frei);
         QCOMPARE(tisch.ort(10), QPointF(frei.x() * 15.0 - 375, frei.y() * 15.0 - 585));
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
         QVERIFY(tisch.zeigtRueckseite(10));
     }
 
@@ -486,12 +484,12 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         QTest::mousePress(tisch.fenster(), Qt::RightButton, {}, tisch.imFenster(tisch.mitte(10)));
         QVERIFY(!t->ziehen().aktiv());
         QTest::mouseRelease(tisch.fenster(), Qt::RightButton, {}, tisch.imFenster(QPoint(300, 250)));
         QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
     }
 
     void movingTheOutlineRepaintsOnlyWhereItWasAndIs()
@@ -499,7 +497,7 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         QTest::qWait(0);
 
         struct Maler : QObject {
@@ -532,7 +530,7 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         const QString text = steuerelement<RichTextBox>(viewer, "RTB_karte")->text();
         const QImage vorher = bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture());
 
@@ -541,11 +539,11 @@ private slots:
         QCOMPARE(tisch.app.seams.messages->shown.first().icon, ui::MessageBoxes::Icon::Critical);
         QVERIFY(tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("karte10.gif")));
         QVERIFY(tisch.zeigtRueckseite(10));
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->accessibleName(), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(tischkarte(t, 10)->accessibleName(), QStringLiteral("Verdeckte Karte"));
         QCOMPARE(steuerelement<RichTextBox>(viewer, "RTB_karte")->text(), text);
         QCOMPARE(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture()), vorher);
         // The release of the double-click still counts: the card drags at once.
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
         tisch.ziehen(tisch.mitte(10), QPoint(300, 250));
         QCOMPARE(tisch.ort(10), QPointF(300 * 15 - 375, 250 * 15 - 585));
     }
@@ -556,12 +554,12 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         const QString text = steuerelement<RichTextBox>(viewer, "RTB_karte")->text();
         tisch.doppelklick(tisch.mitte(10));
         QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
         QVERIFY(tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("text10.txt")));
-        QVERIFY(bild(steuerelement<Tischkarte>(t, "Pic", 10)->picture()) == bild(tisch.pfad("kartens/karte10.gif")));
+        QVERIFY(bild(tischkarte(t, 10)->picture()) == bild(tisch.pfad("kartens/karte10.gif")));
         QVERIFY(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture())
                 == bild(tisch.pfad("karten/karte10.gif")));
         QCOMPARE(steuerelement<RichTextBox>(viewer, "RTB_karte")->text(), text);
@@ -572,7 +570,7 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         tisch.doppelklick(tisch.mitte(10));
         QPointer<Form_kartenlegen> alt = t;
         MDIForm1::rahmen(t)->close();

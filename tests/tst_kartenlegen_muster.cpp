@@ -19,6 +19,7 @@
 #include <QTest>
 
 using testsupport::steuerelement;
+using testsupport::tischkarte;
 
 namespace {
 
@@ -158,11 +159,11 @@ private slots:
     {
         Tisch tisch(0.99); // pattern 7
         Form_kartenlegen* t = tisch.t;
-        steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(8160, 9240); // on pos9
+        tischkarte(t, 10)->moveTwips(8160, 9240); // on pos9
         tisch.waehlen(1);
         QVERIFY(!steuerelement<Positionsrahmen>(t, "pos", 9)->isVisible());
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->leftTwips(), 8160.0);
-        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 10)->topTwips(), 9240.0);
+        QCOMPARE(tischkarte(t, 10)->leftTwips(), 8160.0);
+        QCOMPARE(tischkarte(t, 10)->topTwips(), 9240.0);
     }
 
     void showingAPatternWhoseButtonIsNotSelectedOnlyResetsTheNumbers()

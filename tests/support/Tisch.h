@@ -21,6 +21,9 @@ namespace testsupport {
 inline QImage bild(const QString& datei) { return QImage(datei).convertToFormat(QImage::Format_ARGB32); }
 inline QImage bild(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
 
+// Card n of the table, Pic1 … Pic78, found by its objectName.
+inline Tischkarte* tischkarte(const QObject* tisch, int n) { return steuerelement<Tischkarte>(tisch, "Pic", n); }
+
 // The table after a real start-up, in a main window with room for the viewer and
 // the table side by side. A test program adds the helpers only it needs.
 struct Tisch {
@@ -58,17 +61,13 @@ struct Tisch {
         QTest::mouseClick(steuerelement<QRadioButton>(t, "Option", muster), Qt::LeftButton, {}, QPoint(6, 8));
     }
 
-    QPoint mitte(int n) const { return steuerelement<Tischkarte>(t, "Pic", n)->geometry().center(); }
+    QPoint mitte(int n) const { return tischkarte(t, n)->geometry().center(); }
     QPoint mitteVon(const QWidget* w) const { return w->mapTo(t, w->rect().center()); }
-    QPointF ort(int n) const
-    {
-        return {steuerelement<Tischkarte>(t, "Pic", n)->leftTwips(),
-                steuerelement<Tischkarte>(t, "Pic", n)->topTwips()};
-    }
+    QPointF ort(int n) const { return {tischkarte(t, n)->leftTwips(), tischkarte(t, n)->topTwips()}; }
     QString pfad(const QString& rel) const { return app.path(rel); }
     bool zeigtRueckseite(int n) const
     {
-        return bild(steuerelement<Tischkarte>(t, "Pic", n)->picture()) == bild(pfad("kartens/rueckseite.gif"));
+        return bild(tischkarte(t, n)->picture()) == bild(pfad("kartens/rueckseite.gif"));
     }
 
 private:
