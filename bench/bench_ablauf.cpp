@@ -8,6 +8,7 @@
 #include "editor/Legung.h"
 #include "rtf/RtfWriter.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -25,6 +27,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -53,7 +56,7 @@ void BM_LegemusterUndLegende(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const int muster = n % 7 + 1;
-        t->Option[muster]->setChecked(true);
+        steuerelement<QRadioButton>(t, "Option", muster)->setChecked(true);
         t->legende_laden();
         t->legemuster_zeigen(muster);
         ++n;
@@ -64,9 +67,9 @@ BENCHMARK(BM_LegemusterUndLegende)->Unit(benchmark::kMillisecond);
 void BM_EditorVorlage(benchmark::State& state)
 {
     Form_kartenlegen* t = programm().main->fensterKartenlegen();
-    t->Option[7]->setChecked(true);
+    steuerelement<QRadioButton>(t, "Option", 7)->setChecked(true);
     for (auto _ : state)
-        t->Com_editor_Click();
+        steuerelement<QPushButton>(t, "Com_editor")->click();
 }
 BENCHMARK(BM_EditorVorlage)->Unit(benchmark::kMillisecond);
 
@@ -74,8 +77,8 @@ void BM_SpeichernUndLaden(benchmark::State& state)
 {
     Programm& p = programm();
     MDIForm1& m = *p.main;
-    m.fensterKartenlegen()->Option[7]->setChecked(true);
-    m.fensterKartenlegen()->Com_editor_Click();
+    steuerelement<QRadioButton>(m.fensterKartenlegen(), "Option", 7)->setChecked(true);
+    steuerelement<QPushButton>(m.fensterKartenlegen(), "Com_editor")->click();
     Form_editor* editor = m.fensterEditor();
     RichTextBox* text = editortext(editor);
     const QString datei =
@@ -98,7 +101,7 @@ void BM_LegungLaden(benchmark::State& state)
 {
     Programm& p = programm();
     MDIForm1& m = *p.main;
-    m.fensterKartenlegen()->Com_editor_Click();
+    steuerelement<QPushButton>(m.fensterKartenlegen(), "Com_editor")->click();
     Form_editor* editor = m.fensterEditor();
     QPushButton* laden = editorknopf(editor, "Com_laden");
     const int mb = int(state.range(0));
@@ -107,7 +110,8 @@ void BM_LegungLaden(benchmark::State& state)
     p.app.writeFile(datei, rtf);
     for (auto _ : state) {
         state.PauseTiming();
-        m.fensterKartenlegen()->Com_editor_Click(); // the editor holds a template, as when a user loads
+        steuerelement<QPushButton>(m.fensterKartenlegen(), "Com_editor")
+            ->click(); // the editor holds a template, as when a user loads
         QCoreApplication::processEvents();
         state.ResumeTiming();
         p.app.seams.files->answers.push_back(p.app.path(datei));

@@ -8,6 +8,7 @@
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,6 +24,8 @@
 
 #include <memory>
 #include <random>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -181,7 +184,7 @@ void fuellen(benchmark::State& state, bool mitCache)
 
         QElapsedTimer uhr;
         uhr.start();
-        u.main->legungen->trigger();
+        steuerelement<QAction>(u.main, "legungen")->trigger();
         Form_legungen* j = u.main->fensterLegungen();
         QCoreApplication::processEvents(); // the first paint
         erscheinen += double(uhr.nsecsElapsed()) / 1e6;
@@ -228,7 +231,7 @@ BENCHMARK(BM_FuellungAusCache)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 void BM_Suchtaste(benchmark::State& state)
 {
     Umgebung& u = umgebung();
-    u.main->legungen->trigger();
+    steuerelement<QAction>(u.main, "legungen")->trigger();
     Form_legungen* j = u.main->fensterLegungen();
     QEventLoop schleife;
     QTimer nachsehen;

@@ -3,9 +3,11 @@
 // a drag (the outline moves and only its two rectangles are repainted).
 #include "LaufendesProgramm.h"
 #include "app/MDIForm1.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
+#include "table/Tischkarte.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -49,8 +53,8 @@ void BM_Ziehschritt(benchmark::State& state)
     Programm& p = programm();
     Form_kartenlegen* t = p.tisch;
     for (int n = 1; n <= 78; ++n)
-        t->Pic[n]->moveTwips(11500, 100);
-    t->Pic[10]->moveTwips(1500, 1500);
+        steuerelement<Tischkarte>(t, "Pic", n)->moveTwips(11500, 100);
+    steuerelement<Tischkarte>(t, "Pic", 10)->moveTwips(1500, 1500);
     QCoreApplication::processEvents();
 
     struct Maler : QObject {
@@ -68,7 +72,7 @@ void BM_Ziehschritt(benchmark::State& state)
     } maler;
 
     QWindow* fenster = p.main->windowHandle();
-    const QPoint start = t->mapTo(p.main, t->Pic[10]->geometry().center());
+    const QPoint start = t->mapTo(p.main, steuerelement<Tischkarte>(t, "Pic", 10)->geometry().center());
     QTest::mousePress(fenster, Qt::LeftButton, {}, start);
     t->installEventFilter(&maler);
     int i = 0;

@@ -6,8 +6,10 @@
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "table/Tischkarte.h"
 #include "ui/RichTextBox.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 using testsupport::editortext;
+using testsupport::steuerelement;
 
 namespace {
 
@@ -26,12 +29,15 @@ Form_editor* pyramideGelegt()
 {
     LaufendesProgramm& p = LaufendesProgramm::holen();
     Form_kartenlegen* t = p.tisch;
-    t->Option[7]->click();
+    steuerelement<QRadioButton>(t, "Option", 7)->click();
     for (int k = 1; k <= legemuster::positionen; ++k) {
         const int karte = 56 + 2 * k;
         const legemuster::Platz platz = legemuster::platz(k);
-        t->Form_DragDrop(karte, platz.links + legemuster::rahmenBreite / 2, platz.oben + legemuster::rahmenHoehe / 2);
-        t->PicN_DblClick(karte);
+        // Centred on the frame, as a drop there lays it; then turned.
+        steuerelement<Tischkarte>(t, "Pic", karte)
+            ->moveTwips(platz.links + (legemuster::rahmenBreite - Tischkarte::breite) / 2,
+                        platz.oben + (legemuster::rahmenHoehe - Tischkarte::hoehe) / 2);
+        t->karte_aufdecken(karte);
     }
     p.main->zeigeEditor();
     return p.main->fensterEditor();

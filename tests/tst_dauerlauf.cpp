@@ -7,11 +7,13 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -99,9 +102,11 @@ private slots:
             // VELMORA_DAUERLAUF_NUR=k repeats one kind of action, to find which one grows.
             const int art = wahl(12);
             switch (nur >= 0 ? nur : art) {
-            case 0: main.karte[1 + wahl(78)]->trigger(); break;
+            case 0: steuerelement<QAction>(&main, "karte", 1 + wahl(78))->trigger(); break;
             case 1: {
-                QAction* a[] = {main.anleitung, main.ueber, main.spende, main.kartenlegen, main.editor};
+                QAction* a[] = {steuerelement<QAction>(&main, "anleitung"), steuerelement<QAction>(&main, "ueber"),
+                                steuerelement<QAction>(&main, "spende"), steuerelement<QAction>(&main, "kartenlegen"),
+                                steuerelement<QAction>(&main, "editor")};
                 a[wahl(5)]->trigger();
                 break;
             }
@@ -125,10 +130,11 @@ private slots:
                 QTest::mouseDClick(main.windowHandle(), Qt::LeftButton, {}, p);
                 break;
             }
-            case 5: main.fensterKartenlegen()->Option[1 + wahl(7)]->click(); break;
+            case 5: steuerelement<QRadioButton>(main.fensterKartenlegen(), "Option", 1 + wahl(7))->click(); break;
             case 6: {
                 Form_kartenlegen* t = main.fensterKartenlegen();
-                (wahl(2) ? t->Com_mischen : t->Com_editor)->click();
+                (wahl(2) ? steuerelement<QPushButton>(t, "Com_mischen") : steuerelement<QPushButton>(t, "Com_editor"))
+                    ->click();
                 break;
             }
             case 7:
@@ -185,8 +191,10 @@ private slots:
 
         // The program is still whole and answers.
         QVERIFY(main.isVisible());
-        main.karte[2]->trigger();
-        QVERIFY(main.fensterTarotkarte()->RTB_karte->text().contains(QStringLiteral("2 Kelche")));
+        steuerelement<QAction>(&main, "karte", 2)->trigger();
+        QVERIFY(steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")
+                    ->text()
+                    .contains(QStringLiteral("2 Kelche")));
 
         const long amEnde = ruhenderSpeicher(main, app);
         qInfo("%d actions; resident memory after 1,000: %ld KiB, at the end: %ld KiB", anzahl, nachTausend, amEnde);

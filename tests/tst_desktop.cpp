@@ -5,12 +5,14 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/NormalBounds.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -24,6 +26,7 @@
 #include <functional>
 
 using testsupport::editortext;
+using testsupport::steuerelement;
 
 namespace {
 
@@ -193,7 +196,7 @@ private slots:
         // The exit question, answered "Nein".
         QString titel;
         naechsteBox(titel, QStringLiteral("Nein"));
-        main.beenden->trigger();
+        steuerelement<QAction>(&main, "beenden")->trigger();
         QCOMPARE(titel, QStringLiteral("Abfrage"));
         QVERIFY(main.isVisible());
 
@@ -220,7 +223,7 @@ private slots:
         MDIForm1& main = app.start();
         std::unique_ptr<ui::Platform> echt = ui::makeQtPlatform();
         std::swap(app.seams.platform->messages, echt->messages);
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         QTRY_VERIFY_WITH_TIMEOUT(e->isVisible(), 15000);
         main.activateWindow();
@@ -233,7 +236,7 @@ private slots:
         QString titel;
         QString vorgabe;
         naechsteBox(titel, QStringLiteral("Nein"), &vorgabe);
-        QTest::mouseClick(main.fensterKartenlegen()->Com_editor, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(main.fensterKartenlegen(), "Com_editor"), Qt::LeftButton);
 
         QCOMPARE(titel, QStringLiteral("Abfrage"));
         QCOMPARE(vorgabe, QStringLiteral("Nein"));

@@ -4,12 +4,14 @@
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 #include "viewer/KarteZeigen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +27,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -33,7 +36,7 @@ QByteArray fixture(const char* name) { return readFixture(QStringLiteral("editor
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     return main.fensterEditor();
 }
 
@@ -253,7 +256,7 @@ private slots:
         if (card > 0)
             QVERIFY(Module1::karte_zeigen(*main.fensterTarotkarte(), card));
         if (expected.isNull())
-            expected = main.fensterTarotkarte()->RTB_karte->text();
+            expected = steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")->text();
         QVERIFY(!expected.isEmpty());
 
         Form_editor* e = oeffnen(main);
@@ -287,7 +290,7 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         app.writeFile(QStringLiteral("karte-fett.rtf"), fixture("karte-fett.rtf"));
-        RichTextBox* viewer = main.fensterTarotkarte()->RTB_karte;
+        RichTextBox* viewer = steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte");
         QVERIFY(viewer->loadFile(app.path(QStringLiteral("karte-fett.rtf"))));
         QVERIFY(formate(viewer->document(), 0, 8).first().bold); // the fixture's heading is bold
         QVERIFY(viewer->text().startsWith(QStringLiteral("Der Turm\r\nEin plötzlicher Umbruch.")));
@@ -407,11 +410,11 @@ private slots:
                 ::fixture(fixture.toLatin1().constData()).replace("MUSTER", "Muster" + QByteArray::number(n)));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[pattern]->click();
-        const QString legende = tisch->legende->text();
+        steuerelement<QRadioButton>(tisch, "Option", pattern)->click();
+        const QString legende = steuerelement<RichTextBox>(tisch, "legende")->text();
         QVERIFY(!main.hatEditor());
 
-        QTest::mouseClick(tisch->Com_editor, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(tisch, "Com_editor"), Qt::LeftButton);
 
         QVERIFY(main.hatEditor());
         Form_editor* e = main.fensterEditor();
@@ -426,7 +429,7 @@ private slots:
         QCOMPARE(MDIForm1::rahmen(e)->pos(), QPoint(qRound(main.frameGeometry().width() / 3.0), 80));
         // The table stays as it was.
         QCOMPARE(tisch->ausgewaehltesLegemuster(), pattern);
-        QCOMPARE(tisch->legende->text(), legende);
+        QCOMPARE(steuerelement<RichTextBox>(tisch, "legende")->text(), legende);
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
 
@@ -436,13 +439,13 @@ private slots:
         app.writeFile(QStringLiteral("texte/vorlage-fegefeuer.txt"), fixture("vorlage-umbruch.txt"));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[5]->click();
+        steuerelement<QRadioButton>(tisch, "Option", 5)->click();
         Form_editor* e = oeffnen(main);
         editortext(e)->setText(QStringLiteral("ungespeicherte Gedanken"));
         thema(e)->setText(QStringLiteral("bleibt"));
 
-        tisch->Com_editor->click();
-        tisch->Com_editor->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
 
         QCOMPARE(main.fensterEditor(), e);
         QCOMPARE(editortext(e)->text(),
@@ -465,8 +468,8 @@ private slots:
         QTRY_VERIFY(alt.isNull());
 
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[7]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 7)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
 
         QVERIFY(main.hatEditor());
         Form_editor* neu = main.fensterEditor();
@@ -483,7 +486,7 @@ private slots:
         app.removeFile(QStringLiteral("texte/vorlage-beziehung.txt"));
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[2]->click();
+        steuerelement<QRadioButton>(tisch, "Option", 2)->click();
         Form_editor* e = oeffnen(main);
         editortext(e)->setText(QStringLiteral("meine Legung"));
         QTextCursor c(editortext(e)->document());
@@ -495,7 +498,7 @@ private slots:
         app.seams.messages->shown.clear();
         app.seams.messages->answers = {ui::Answer::Yes}; // the bold was the user's: discard it
 
-        QTest::mouseClick(tisch->Com_editor, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(tisch, "Com_editor"), Qt::LeftButton);
 
         QCOMPARE(app.seams.messages->shown.size(), 2);
         QVERIFY(app.seams.messages->shown.first().question);

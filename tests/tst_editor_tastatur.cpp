@@ -2,6 +2,7 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
@@ -20,13 +21,14 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     Form_editor* e = main.fensterEditor();
     main.activateWindow();
     if (!QTest::qWaitForWindowActive(&main))
@@ -79,8 +81,9 @@ private slots:
         if (menue == QStringLiteral("karten")) {
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
             QTRY_VERIFY(!QApplication::activePopupWidget());
-            QVERIFY(
-                main.fensterTarotkarte()->RTB_karte->text().contains(QStringLiteral("Kartenlegen mit der Tastatur")));
+            QVERIFY(steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")
+                        ->text()
+                        .contains(QStringLiteral("Kartenlegen mit der Tastatur")));
         } else {
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         }

@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/PaintBufferPages.h"
@@ -11,6 +12,7 @@
 #include "viewer/Form_tarotkarte.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QBackingStore>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -30,6 +32,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -67,7 +71,7 @@ private slots:
         QCOMPARE(names, (QStringList{"gr_arkanum", "kelche", "scheiben", "schwerter", "staebe", "karten", "ueber",
                                      "spende", "beenden"}));
         QStringList karten;
-        for (QAction* a : main.karten->actions())
+        for (QAction* a : steuerelement<QMenu>(&main, "karten")->actions())
             karten << a->objectName() + '=' + a->text();
         // The journal "Legungen" follows the three entries as the last one.
         QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
@@ -96,26 +100,28 @@ private slots:
         QCOMPARE(v->hoeheTwips(), 11500.0);
         QCOMPARE(sub->size(), QSize(726, 767));
         QCOMPARE(v->size(), sub->size()); // no frame
-        QCOMPARE(v->RTB_karte->geometry(), QRect(296, 0, 430, 767));
-        QCOMPARE(v->Picture_karte->geometry(), QRect(24, 8, 250, 389));
-        QCOMPARE(v->symbol->geometry(), QRect(20, 400, 259, 287));
-        QVERIFY(!v->Picture_karte->picture().isNull());
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->geometry(), QRect(296, 0, 430, 767));
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->geometry(), QRect(24, 8, 250, 389));
+        QCOMPARE(steuerelement<PictureBox>(v, "symbol")->geometry(), QRect(20, 400, 259, 287));
+        QVERIFY(!steuerelement<PictureBox>(v, "Picture_karte")->picture().isNull());
 
-        QCOMPARE(v->RTB_karte->text(), Module1::willkommenstext());
-        QCOMPARE(v->RTB_karte->text().split("\r\n").size(), 11);
-        QVERIFY(v->RTB_karte->text().startsWith("\r\nWillkommen bei Velmora 2.0\r\n\r\nMit diesem Programm können Sie "
-                                                "die Tarotkarten studieren"));
-        QTextCursor c(v->RTB_karte->document());
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->text(), Module1::willkommenstext());
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->text().split("\r\n").size(), 11);
+        QVERIFY(steuerelement<RichTextBox>(v, "RTB_karte")
+                    ->text()
+                    .startsWith("\r\nWillkommen bei Velmora 2.0\r\n\r\nMit diesem Programm können Sie "
+                                "die Tarotkarten studieren"));
+        QTextCursor c(steuerelement<RichTextBox>(v, "RTB_karte")->document());
         c.setPosition(5);
         QCOMPARE(c.charFormat().fontPointSize(), 14.0);
         QCOMPARE(c.charFormat().foreground().color(), QColor(100, 100, 100));
-        QCOMPARE(v->RTB_karte->selLength(), 0);
-        QCOMPARE(v->RTB_karte->selStart(), 0);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->selLength(), 0);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->selStart(), 0);
         QVERIFY(app.seams.messages->shown.isEmpty());
 
         // The empty first line is formatted too: it is as high as the other empty
         // lines, so the text does not start higher than the preset puts it.
-        const QTextBlock erste = v->RTB_karte->document()->firstBlock();
+        const QTextBlock erste = steuerelement<RichTextBox>(v, "RTB_karte")->document()->firstBlock();
         const QTextBlock dritte = erste.next().next();
         QCOMPARE(erste.text(), QString());
         QCOMPARE(dritte.text(), QString());
@@ -130,17 +136,17 @@ private slots:
         MDIForm1& main = app.start();
         Form_tarotkarte* v = main.fensterTarotkarte();
         v->setzeHoeheTwips(6000);
-        QCOMPARE(v->RTB_karte->height(), 400);
-        v->RTB_karte->setBoxWidth(200);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->height(), 400);
+        steuerelement<RichTextBox>(v, "RTB_karte")->setBoxWidth(200);
         MDIForm1::rahmen(v)->move(40, 30);
 
         // On a control the double-click is the control's, not the viewer's.
-        QTest::mouseDClick(v->Picture_karte, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(v->RTB_karte->width(), 200);
+        QTest::mouseDClick(steuerelement<PictureBox>(v, "Picture_karte"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->width(), 200);
 
         QTest::mouseDClick(v, Qt::LeftButton, {}, QPoint(290, 720)); // white background
         QCOMPARE(MDIForm1::rahmen(v)->pos(), QPoint(0, 0));
-        QCOMPARE(v->RTB_karte->geometry(), QRect(296, 0, 430, 767));
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->geometry(), QRect(296, 0, 430, 767));
     }
 
     void viewerCannotBeClosed()
@@ -157,7 +163,7 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         QVERIFY(!main.hatEditor());
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* first = main.fensterEditor();
         QVERIFY(main.hatEditor());
         QVERIFY(MDIForm1::rahmen(first)->isVisible());
@@ -165,7 +171,7 @@ private slots:
 
         // Showing it again only brings it to the front.
         main.zeigeKartenlegen();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QCOMPARE(main.fensterEditor(), first);
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(first));
 
@@ -174,7 +180,7 @@ private slots:
         MDIForm1::rahmen(first)->close();
         QTRY_VERIFY(old.isNull());
         QVERIFY(!main.hatEditor());
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QVERIFY(main.hatEditor());
         QVERIFY(MDIForm1::rahmen(main.fensterEditor())->isVisible());
     }
@@ -185,7 +191,7 @@ private slots:
         anwendungEinrichten();
         TestApp app;
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QStringList systemmenue;
         for (QAction* a : MDIForm1::rahmen(main.fensterEditor())->systemMenu()->actions()) {
             if (!a->isSeparator())

@@ -3,6 +3,7 @@
 #include "catalogue/Willkommen.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
@@ -10,6 +11,7 @@
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +25,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 
 namespace {
 
@@ -42,23 +45,24 @@ private slots:
         app.writeFile(QStringLiteral("texte/anleitung.rtf"), kAnleitung);
         MDIForm1& main = app.start();
         Form_tarotkarte* v = main.fensterTarotkarte();
-        main.karte[12]->trigger();
-        const QImage bild = v->Picture_karte->picture().toImage();
+        steuerelement<QAction>(&main, "karte", 12)->trigger();
+        const QImage bild = steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage();
         QMdiSubWindow* active = main.arbeitsbereich()->activeSubWindow();
 
-        main.anleitung->trigger();
+        steuerelement<QAction>(&main, "anleitung")->trigger();
 
-        QCOMPARE(v->RTB_karte->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
-        const QTextCharFormat kopf = formatAt(v->RTB_karte, 0);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->text(), QStringLiteral("Anleitung\r\nErster Schritt"));
+        const QTextCharFormat kopf = formatAt(steuerelement<RichTextBox>(v, "RTB_karte"), 0);
         QCOMPARE(kopf.font().family(), QStringLiteral("Times New Roman"));
         QCOMPARE(kopf.fontPointSize(), 14.0);
         QCOMPARE(kopf.foreground().color(), QColor(150, 20, 20));
         QCOMPARE(kopf.fontWeight(), int(QFont::Bold));
-        for (QTextBlock b = v->RTB_karte->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = steuerelement<RichTextBox>(v, "RTB_karte")->document()->begin(); b.isValid();
+             b = b.next()) {
             QCOMPARE(b.blockFormat().leftMargin(), 15.0);
             QCOMPARE(b.blockFormat().rightMargin(), 15.0);
         }
-        QCOMPARE(v->Picture_karte->picture().toImage(), bild);
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage(), bild);
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), active);
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
@@ -68,8 +72,8 @@ private slots:
         TestApp app;
         app.writeFile(QStringLiteral("texte/anleitung.rtf"), kAnleitung);
         MDIForm1& main = app.start();
-        main.anleitung->trigger();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "anleitung")->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         editortext(e)->setText(QString());
         editorknopf(e, "Com_einfuegen")->click();
@@ -83,16 +87,17 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        main.anleitung->trigger();
-        const QString anleitung = main.fensterTarotkarte()->RTB_karte->text().simplified();
+        steuerelement<QAction>(&main, "anleitung")->trigger();
+        const QString anleitung =
+            steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")->text().simplified();
         QVERIFY(anleitung.startsWith(QStringLiteral("Velmora 2.0 – Anleitung")));
 
         QStringList befehle;
         for (QAction* a : main.menuBar()->actions())
             befehle << QString(a->text()).remove(QLatin1Char('&')); // "&" marks the Alt letter, unseen
-        for (QAction* a : main.karten->actions())
+        for (QAction* a : steuerelement<QMenu>(&main, "karten")->actions())
             befehle << a->text();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         for (QPushButton* k : main.fensterEditor()->findChildren<QPushButton*>())
             befehle << k->text();
         for (QPushButton* k : main.fensterKartenlegen()->findChildren<QPushButton*>())
@@ -112,8 +117,8 @@ private slots:
         TestApp app;
         app.removeFile(QStringLiteral("texte/anleitung.rtf"));
         MDIForm1& main = app.start();
-        RichTextBox* box = main.fensterTarotkarte()->RTB_karte;
-        main.anleitung->trigger();
+        RichTextBox* box = steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte");
+        steuerelement<QAction>(&main, "anleitung")->trigger();
         QCOMPARE(box->text(), Module1::willkommenstext());
         QCOMPARE(app.seams.messages->shown.size(), 1);
         QCOMPARE(app.seams.messages->shown[0].icon, ui::MessageBoxes::Icon::Critical);
@@ -125,20 +130,20 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_tarotkarte* v = main.fensterTarotkarte();
-        main.karte[40]->trigger();
-        const QImage bild = v->Picture_karte->picture().toImage();
-        v->RTB_karte->setBoxWidth(100);
-        v->RTB_karte->setBoxHeight(120);
+        steuerelement<QAction>(&main, "karte", 40)->trigger();
+        const QImage bild = steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage();
+        steuerelement<RichTextBox>(v, "RTB_karte")->setBoxWidth(100);
+        steuerelement<RichTextBox>(v, "RTB_karte")->setBoxHeight(120);
         MDIForm1::rahmen(v)->move(30, 30);
 
-        main.ueber->trigger();
+        steuerelement<QAction>(&main, "ueber")->trigger();
 
-        QCOMPARE(v->RTB_karte->text(), Module1::willkommenstext());
-        QCOMPARE(formatAt(v->RTB_karte, 3).fontPointSize(), 14.0);
-        QCOMPARE(formatAt(v->RTB_karte, 3).foreground().color(), QColor(100, 100, 100));
-        QCOMPARE(v->RTB_karte->width(), 430);
-        QCOMPARE(v->RTB_karte->height(), 767); // as high as the viewer, 11500 twips
-        QCOMPARE(v->Picture_karte->picture().toImage(), bild);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->text(), Module1::willkommenstext());
+        QCOMPARE(formatAt(steuerelement<RichTextBox>(v, "RTB_karte"), 3).fontPointSize(), 14.0);
+        QCOMPARE(formatAt(steuerelement<RichTextBox>(v, "RTB_karte"), 3).foreground().color(), QColor(100, 100, 100));
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->width(), 430);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->height(), 767); // as high as the viewer, 11500 twips
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage(), bild);
         QCOMPARE(MDIForm1::rahmen(v)->pos(), QPoint(30, 30)); // no layout step
     }
 
@@ -155,7 +160,7 @@ private slots:
         TestApp app;
         app.seams.shell->succeed = opens;
         MDIForm1& main = app.start();
-        main.spende->trigger();
+        steuerelement<QAction>(&main, "spende")->trigger();
         QCOMPARE(app.seams.shell->opened.size(), 1);
         const QUrl url = app.seams.shell->opened.first();
         QCOMPARE(url.scheme(), QStringLiteral("https"));
@@ -174,9 +179,9 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         app.seams.messages->answers = {ui::Answer::No};
-        main.beenden->trigger();
+        steuerelement<QAction>(&main, "beenden")->trigger();
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const ShownMessage& q = app.seams.messages->shown[0];
         QVERIFY(q.question);
@@ -189,7 +194,7 @@ private slots:
 
         // Yes: every window goes and the event loop ends, without further questions.
         bool stuck = false;
-        QTimer::singleShot(0, main.beenden, &QAction::trigger);
+        QTimer::singleShot(0, steuerelement<QAction>(&main, "beenden"), &QAction::trigger);
         QTimer::singleShot(10000, qApp, [&stuck] { // a safety net, so a fault cannot hang the run
             stuck = true;
             qApp->quit();

@@ -3,6 +3,7 @@
 // at 1 they show the 1x files as they always did. CTest runs this program once as
 // it is and once with QT_SCALE_FACTOR=2, and every test holds for both.
 #include "app/MDIForm1.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Tischkarte.h"
@@ -10,6 +11,7 @@
 #include "ui/PictureBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -62,11 +66,12 @@ void show(MDIForm1& main, ui::MessageBoxes& messages, const QString& name)
 {
     Form_kartenlegen* t = main.fensterKartenlegen();
     if (name == "karten/karte5")
-        main.karte[5]->trigger();
+        steuerelement<QAction>(&main, "karte", 5)->trigger();
     else if (name == "kartens/karte5")
-        ui::guarded(messages, [&] { t->PicN_DblClick(5); }); // as the card's double-click runs it
+        // Enter on the card runs the double-click's handler, with its guard.
+        QTest::keyClick(steuerelement<Tischkarte>(t, "Pic", 5), Qt::Key_Return);
     else
-        t->Com_mischen->click();
+        steuerelement<QPushButton>(t, "Com_mischen")->click();
 }
 
 // In an order where none undoes another: MISCHEN would turn card 5 back over.
@@ -90,11 +95,11 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_tarotkarte* v = main.fensterTarotkarte();
-        main.karte[5]->trigger();
+        steuerelement<QAction>(&main, "karte", 5)->trigger();
 
-        comparePicture(v->Picture_karte, expected(app, "karten/karte5"), large);
-        QCOMPARE(v->Picture_karte->size(), large);
-        const QPixmap painted = v->Picture_karte->grab();
+        comparePicture(steuerelement<PictureBox>(v, "Picture_karte"), expected(app, "karten/karte5"), large);
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->size(), large);
+        const QPixmap painted = steuerelement<PictureBox>(v, "Picture_karte")->grab();
         QCOMPARE(painted.devicePixelRatio(), qApp->devicePixelRatio());
         QCOMPARE(pixels(painted.toImage()), expected(app, "karten/karte5"));
         QVERIFY(app.seams.messages->shown.isEmpty());
@@ -106,9 +111,11 @@ private slots:
         MDIForm1& main = app.start();
         Form_tarotkarte* v = main.fensterTarotkarte();
         const QString at = sharpScreen() ? "@2x" : "";
-        comparePicture(v->Picture_karte, fileImage(":/bilder/karte1" + at + ".gif"), large);
-        comparePicture(v->symbol, fileImage(":/bilder/logo" + at + ".gif"), QSize(259, 287));
-        QCOMPARE(v->symbol->size(), QSize(259, 287));
+        comparePicture(steuerelement<PictureBox>(v, "Picture_karte"), fileImage(":/bilder/karte1" + at + ".gif"),
+                       large);
+        comparePicture(steuerelement<PictureBox>(v, "symbol"), fileImage(":/bilder/logo" + at + ".gif"),
+                       QSize(259, 287));
+        QCOMPARE(steuerelement<PictureBox>(v, "symbol")->size(), QSize(259, 287));
     }
 
     // The table's cards take the size of their picture: 50 x 78 whatever the screen.
@@ -119,12 +126,13 @@ private slots:
         Form_kartenlegen* t = main.fensterKartenlegen();
         const QImage back = expected(app, "kartens/rueckseite");
         for (int n = 1; n <= 78; ++n)
-            comparePicture(t->Pic[n], back, small);
+            comparePicture(steuerelement<Tischkarte>(t, "Pic", n), back, small);
 
-        t->PicN_DblClick(9);
-        comparePicture(t->Pic[9], expected(app, "kartens/karte9"), small);
-        QCOMPARE(t->Pic[9]->size(), small);
-        comparePicture(main.fensterTarotkarte()->Picture_karte, expected(app, "karten/karte9"), large);
+        t->karte_aufdecken(9);
+        comparePicture(steuerelement<Tischkarte>(t, "Pic", 9), expected(app, "kartens/karte9"), small);
+        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 9)->size(), small);
+        comparePicture(steuerelement<PictureBox>(main.fensterTarotkarte(), "Picture_karte"),
+                       expected(app, "karten/karte9"), large);
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
 
@@ -162,12 +170,13 @@ private slots:
         Form_kartenlegen* t = main.fensterKartenlegen();
         for (const QString& name : shownPictures)
             show(main, *app.seams.messages, name);
-        comparePicture(main.fensterTarotkarte()->Picture_karte, fileImage(app.path("karten/karte5.gif")), large);
-        comparePicture(t->Pic[5], fileImage(app.path("kartens/karte5.gif")), small);
+        comparePicture(steuerelement<PictureBox>(main.fensterTarotkarte(), "Picture_karte"),
+                       fileImage(app.path("karten/karte5.gif")), large);
+        comparePicture(steuerelement<Tischkarte>(t, "Pic", 5), fileImage(app.path("kartens/karte5.gif")), small);
         const QImage back = fileImage(app.path("kartens/rueckseite.gif"));
         for (int n = 1; n <= 78; ++n)
             if (n != 5)
-                comparePicture(t->Pic[n], back, small);
+                comparePicture(steuerelement<Tischkarte>(t, "Pic", n), back, small);
         QVERIFY(app.seams.messages->shown.isEmpty());
     }
 
@@ -195,9 +204,9 @@ private slots:
         MDIForm1& main = app.start();
         Form_kartenlegen* t = main.fensterKartenlegen();
         Form_tarotkarte* v = main.fensterTarotkarte();
-        main.karte[3]->trigger();
-        const QImage viewerBefore = v->Picture_karte->picture().toImage();
-        const QImage cardBefore = t->Pic[5]->picture().toImage();
+        steuerelement<QAction>(&main, "karte", 3)->trigger();
+        const QImage viewerBefore = steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage();
+        const QImage cardBefore = steuerelement<Tischkarte>(t, "Pic", 5)->picture().toImage();
         if (bytes.isEmpty())
             app.removeFile(name + ".gif");
         else
@@ -206,8 +215,8 @@ private slots:
 
         show(main, *app.seams.messages, name);
 
-        QCOMPARE(v->Picture_karte->picture().toImage(), viewerBefore);
-        QCOMPARE(t->Pic[5]->picture().toImage(), cardBefore);
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage(), viewerBefore);
+        QCOMPARE(steuerelement<Tischkarte>(t, "Pic", 5)->picture().toImage(), cardBefore);
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const QString text = app.seams.messages->shown.first().text;
         QVERIFY2(text.contains(message) && text.contains(name.section('/', 1) + ".gif"), qPrintable(text));

@@ -9,14 +9,17 @@
 #include "journal/Legungscache.h"
 #include "journal/Legungsdatei.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "table/Tischkarte.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,6 +41,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 
 namespace {
 
@@ -104,7 +108,7 @@ struct Journal {
     {
         if (!main)
             main = &app.start();
-        main->legungen->trigger();
+        steuerelement<QAction>(main, "legungen")->trigger();
         j = main->fensterLegungen();
         QVERIFY(j);
         QTRY_VERIFY_WITH_TIMEOUT(!j->liestNoch(), 30000);
@@ -244,8 +248,8 @@ private slots:
         QCOMPARE(t.main->arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(t.j));
         QCOMPARE(MDIForm1::rahmen(t.j)->windowTitle(), QStringLiteral("Legungen"));
         // The menu's last entry, after "Editor".
-        QCOMPARE(t.main->karten->actions().last(), t.main->legungen);
-        QCOMPARE(t.main->legungen->text(), QStringLiteral("Legungen"));
+        QCOMPARE(steuerelement<QMenu>(t.main, "karten")->actions().last(), steuerelement<QAction>(t.main, "legungen"));
+        QCOMPARE(steuerelement<QAction>(t.main, "legungen")->text(), QStringLiteral("Legungen"));
 
         // Newest first; the date from the name, else the file's time.
         struct Zeile {
@@ -370,11 +374,12 @@ private slots:
         t.oeffnen();
         Form_kartenlegen* tisch = t.main->fensterKartenlegen();
         // Pattern 7 showing and card 9 turned up beforehand: the spread decides both.
-        tisch->Option[7]->click();
+        steuerelement<QRadioButton>(tisch, "Option", 7)->click();
         tisch->karte_aufdecken(9);
         QMap<int, QPointF> lage;
         for (int n = 1; n <= 78; ++n)
-            lage.insert(n, {tisch->Pic[n]->leftTwips(), tisch->Pic[n]->topTwips()});
+            lage.insert(n, {steuerelement<Tischkarte>(tisch, "Pic", n)->leftTwips(),
+                            steuerelement<Tischkarte>(tisch, "Pic", n)->topTwips()});
 
         t.waehlen(QStringLiteral("Ohne"));
         QVERIFY(!t.teil<QPushButton>("Com_tisch")->isEnabled());
@@ -382,8 +387,9 @@ private slots:
         QVERIFY(t.teil<QPushButton>("Com_tisch")->isEnabled());
         t.teil<QPushButton>("Com_tisch")->click();
 
-        QVERIFY(tisch->Option[2]->isChecked());
-        QVERIFY(tisch->num[4]->isVisible() && !tisch->num[6]->isVisible());
+        QVERIFY(steuerelement<QRadioButton>(tisch, "Option", 2)->isChecked());
+        QVERIFY(steuerelement<QLabel>(tisch, "num", 4)->isVisible()
+                && !steuerelement<QLabel>(tisch, "num", 6)->isVisible());
         QCOMPARE(t.main->arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(tisch));
         for (const legebild::Belegung& b : gelegt) {
             int rahmen = 0;
@@ -391,16 +397,20 @@ private slots:
                 if (legemuster::nummer(2, k) == b.position)
                     rahmen = k;
             const legemuster::Platz platz = legemuster::platz(rahmen);
-            QCOMPARE(tisch->Pic[b.karte]->leftTwips() + 375, platz.links + legemuster::rahmenBreite / 2);
-            QCOMPARE(tisch->Pic[b.karte]->topTwips() + 585, platz.oben + legemuster::rahmenHoehe / 2);
-            QCOMPARE(tisch->Pic[b.karte]->accessibleName(),
+            QCOMPARE(steuerelement<Tischkarte>(tisch, "Pic", b.karte)->leftTwips() + 375,
+                     platz.links + legemuster::rahmenBreite / 2);
+            QCOMPARE(steuerelement<Tischkarte>(tisch, "Pic", b.karte)->topTwips() + 585,
+                     platz.oben + legemuster::rahmenHoehe / 2);
+            QCOMPARE(steuerelement<Tischkarte>(tisch, "Pic", b.karte)->accessibleName(),
                      b.offen ? katalog::beschriftung(b.karte) : QStringLiteral("Verdeckte Karte"));
             lage.remove(b.karte);
         }
         for (auto it = lage.cbegin(); it != lage.cend(); ++it)
-            QCOMPARE(QPointF(tisch->Pic[it.key()]->leftTwips(), tisch->Pic[it.key()]->topTwips()), it.value());
+            QCOMPARE(QPointF(steuerelement<Tischkarte>(tisch, "Pic", it.key())->leftTwips(),
+                             steuerelement<Tischkarte>(tisch, "Pic", it.key())->topTwips()),
+                     it.value());
         // The viewer shows the last turned card in position order.
-        QVERIFY(bild(t.main->fensterTarotkarte()->Picture_karte->picture())
+        QVERIFY(bild(steuerelement<PictureBox>(t.main->fensterTarotkarte(), "Picture_karte")->picture())
                 == bild(t.app.path(QStringLiteral("karten/karte33.gif"))));
 
         // With the table closed, it opens afresh and takes the spread all the same.
@@ -409,8 +419,8 @@ private slots:
         t.teil<QPushButton>("Com_tisch")->click();
         QVERIFY(t.main->hatKartenlegen());
         tisch = t.main->fensterKartenlegen();
-        QVERIFY(tisch->Option[2]->isChecked());
-        QCOMPARE(tisch->Pic[60]->accessibleName(), katalog::beschriftung(60));
+        QVERIFY(steuerelement<QRadioButton>(tisch, "Option", 2)->isChecked());
+        QCOMPARE(steuerelement<Tischkarte>(tisch, "Pic", 60)->accessibleName(), katalog::beschriftung(60));
     }
 
     void statistikWieVonHandGezaehlt()

@@ -1,17 +1,20 @@
 // The spread table: window and deck, scatter and shuffle, the drag and the turn.
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
+#include "table/Tischkarte.h"
 #include "ui/PictureBox.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +24,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
+
+using testsupport::steuerelement;
+using testsupport::tischkarte;
 
 namespace {
 
@@ -36,7 +42,7 @@ struct Tisch : testsupport::Tisch {
     void aufraeumen()
     {
         for (int n = 1; n <= 78; ++n)
-            t->Pic[n]->moveTwips(11500, 100);
+            tischkarte(t, n)->moveTwips(11500, 100);
     }
 
     // The cards from the bottom of the stack to its top.
@@ -83,12 +89,12 @@ private slots:
         QCOMPARE(t->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(tisch.stapel(), stapelVonUntenNachOben());
         for (int n = 1; n <= 78; ++n) {
-            QCOMPARE(t->Pic[n]->objectName(), QStringLiteral("Pic%1").arg(n));
-            QCOMPARE(t->Pic[n]->size(), QSize(50, 78));
-            QCOMPARE(t->Pic[n]->cursor().shape(), Qt::CrossCursor);
-            QCOMPARE(t->Pic[n]->DragMode(), Modus::Automatisch);
+            QCOMPARE(tischkarte(t, n)->objectName(), QStringLiteral("Pic%1").arg(n));
+            QCOMPARE(tischkarte(t, n)->size(), QSize(50, 78));
+            QCOMPARE(tischkarte(t, n)->cursor().shape(), Qt::CrossCursor);
+            QCOMPARE(tischkarte(t, n)->DragMode(), Modus::Automatisch);
             QVERIFY(tisch.zeigtRueckseite(n));
-            QCOMPARE(t->Pic[n]->accessibleName(), QStringLiteral("Verdeckte Karte"));
+            QCOMPARE(tischkarte(t, n)->accessibleName(), QStringLiteral("Verdeckte Karte"));
         }
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
     }
@@ -139,7 +145,8 @@ private slots:
     void framesPaintLikeQtsOwn()
     {
         Tisch tisch;
-        for (QGroupBox* g : {tisch.t->Frame1, tisch.t->Frame2}) {
+        for (QGroupBox* g :
+             {steuerelement<QGroupBox>(tisch.t, "Frame1"), steuerelement<QGroupBox>(tisch.t, "Frame2")}) {
             QGroupBox qt(g->title());
             qt.setFont(g->font());
             qt.setPalette(g->palette());
@@ -159,33 +166,34 @@ private slots:
     {
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
-        for (QGroupBox* g : {t->Frame1, t->Frame2}) {
+        for (QGroupBox* g : {steuerelement<QGroupBox>(t, "Frame1"), steuerelement<QGroupBox>(t, "Frame2")}) {
             QCOMPARE(g->palette().color(QPalette::WindowText), QColor(192, 0, 0));
             QCOMPARE(g->font().family(), QStringLiteral("Arial"));
             QCOMPARE(g->font().pointSizeF(), 9.75);
             QVERIFY(g->font().bold());
         }
         // The caption's red stays with the caption.
-        QVERIFY(t->Option[1]->palette().color(QPalette::WindowText) != QColor(192, 0, 0));
-        QVERIFY(t->legende->palette().color(QPalette::Text) != QColor(192, 0, 0));
-        QCOMPARE(t->Frame1->title(), QStringLiteral("Legende"));
-        QCOMPARE(t->Frame2->title(), QStringLiteral("Legemuster"));
-        QCOMPARE(t->Com_mischen->text(), QStringLiteral("MISCHEN"));
-        QCOMPARE(t->Com_editor->text(), QStringLiteral("EDITOR"));
-        QCOMPARE(t->legende->font().pointSizeF(), 9.75);
-        QVERIFY(!t->legende->font().bold());
-        QCOMPARE(t->num[1]->font().pointSizeF(), 12.0);
-        QVERIFY(t->num[1]->font().bold());
-        QCOMPARE(t->num[1]->alignment(), Qt::AlignCenter);
+        QVERIFY(steuerelement<QRadioButton>(t, "Option", 1)->palette().color(QPalette::WindowText)
+                != QColor(192, 0, 0));
+        QVERIFY(steuerelement<RichTextBox>(t, "legende")->palette().color(QPalette::Text) != QColor(192, 0, 0));
+        QCOMPARE(steuerelement<QGroupBox>(t, "Frame1")->title(), QStringLiteral("Legende"));
+        QCOMPARE(steuerelement<QGroupBox>(t, "Frame2")->title(), QStringLiteral("Legemuster"));
+        QCOMPARE(steuerelement<QPushButton>(t, "Com_mischen")->text(), QStringLiteral("MISCHEN"));
+        QCOMPARE(steuerelement<QPushButton>(t, "Com_editor")->text(), QStringLiteral("EDITOR"));
+        QCOMPARE(steuerelement<RichTextBox>(t, "legende")->font().pointSizeF(), 9.75);
+        QVERIFY(!steuerelement<RichTextBox>(t, "legende")->font().bold());
+        QCOMPARE(steuerelement<QLabel>(t, "num", 1)->font().pointSizeF(), 12.0);
+        QVERIFY(steuerelement<QLabel>(t, "num", 1)->font().bold());
+        QCOMPARE(steuerelement<QLabel>(t, "num", 1)->alignment(), Qt::AlignCenter);
 
         const QObjectList kinder = t->children();
         const auto stelle = [&](QObject* o) { return kinder.indexOf(o); };
         for (int k = 1; k <= 9; ++k) {
-            QVERIFY(stelle(t->pos[k]) < stelle(t->Pic[1]));
-            QVERIFY(stelle(t->num[k]) < stelle(t->Pic[1]));
+            QVERIFY(stelle(steuerelement<Positionsrahmen>(t, "pos", k)) < stelle(tischkarte(t, 1)));
+            QVERIFY(stelle(steuerelement<QLabel>(t, "num", k)) < stelle(tischkarte(t, 1)));
         }
-        QVERIFY(stelle(t->Frame1) > stelle(t->Pic[75]));
-        QVERIFY(stelle(t->Frame2) > stelle(t->Pic[75]));
+        QVERIFY(stelle(steuerelement<QGroupBox>(t, "Frame1")) > stelle(tischkarte(t, 75)));
+        QVERIFY(stelle(steuerelement<QGroupBox>(t, "Frame2")) > stelle(tischkarte(t, 75)));
     }
 
     // ------------------------------------------------------------ scatter and shuffle
@@ -203,10 +211,10 @@ private slots:
         for (int n = 1; n <= 78; ++n) {
             const double rl = (2 * (n - 1) + 0.37) / 157.0;
             const double ro = (2 * (n - 1) + 1.37) / 157.0;
-            QCOMPARE(t->Pic[n]->leftTwips(), (w - 1000 - 100 + 1) * rl + 100);
-            QCOMPARE(t->Pic[n]->topTwips(), (h - 7000 - 100 + 1) * ro + 100);
+            QCOMPARE(tischkarte(t, n)->leftTwips(), (w - 1000 - 100 + 1) * rl + 100);
+            QCOMPARE(tischkarte(t, n)->topTwips(), (h - 7000 - 100 + 1) * ro + 100);
         }
-        QVERIFY(t->Pic[1]->leftTwips() != std::floor(t->Pic[1]->leftTwips()));
+        QVERIFY(tischkarte(t, 1)->leftTwips() != std::floor(tischkarte(t, 1)->leftTwips()));
         QCOMPARE(tisch.app.seams.random->drawn, 157);
         QCOMPARE(tisch.app.seams.random->reseeds, 2); // the scatter and the pattern
     }
@@ -250,37 +258,41 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        t->Pic[20]->moveTwips(4500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        tischkarte(t, 20)->moveTwips(4500, 1500);
         tisch.doppelklick(tisch.mitte(10));
         tisch.ziehen(tisch.mitte(10), tisch.mitte(20)); // Pic20 becomes manual
-        QCOMPARE(t->Pic[20]->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 20)->DragMode(), Modus::Manuell);
         QVERIFY(!tisch.zeigtRueckseite(10));
         const int muster = t->ausgewaehltesLegemuster();
-        const QString legende = t->legende->text();
-        const QImage betrachter = bild(tisch.main->fensterTarotkarte()->Picture_karte->picture());
+        const QString legende = steuerelement<RichTextBox>(t, "legende")->text();
+        const QImage betrachter =
+            bild(steuerelement<PictureBox>(tisch.main->fensterTarotkarte(), "Picture_karte")->picture());
         QStringList nummern;
         for (int k = 1; k <= 9; ++k)
-            nummern << t->num[k]->text() + (t->num[k]->isVisible() ? "+" : "-");
+            nummern << steuerelement<QLabel>(t, "num", k)->text()
+                           + (steuerelement<QLabel>(t, "num", k)->isVisible() ? "+" : "-");
 
         tisch.app.seams.random->values.assign(156, 0.25);
-        QTest::mouseClick(t->Com_mischen, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(t, "Com_mischen"), Qt::LeftButton);
 
         for (int n = 1; n <= 78; ++n) {
             QVERIFY(tisch.zeigtRueckseite(n));
-            QCOMPARE(t->Pic[n]->accessibleName(), QStringLiteral("Verdeckte Karte"));
+            QCOMPARE(tischkarte(t, n)->accessibleName(), QStringLiteral("Verdeckte Karte"));
             QCOMPARE(tisch.ort(n),
                      QPointF((t->breiteTwips() - 1099) * 0.25 + 100, (t->hoeheTwips() - 7099) * 0.25 + 100));
         }
-        QCOMPARE(t->Pic[20]->DragMode(), Modus::Manuell);
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 20)->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
         QCOMPARE(t->ausgewaehltesLegemuster(), muster);
-        QCOMPARE(t->legende->text(), legende);
+        QCOMPARE(steuerelement<RichTextBox>(t, "legende")->text(), legende);
         QStringList danach;
         for (int k = 1; k <= 9; ++k)
-            danach << t->num[k]->text() + (t->num[k]->isVisible() ? "+" : "-");
+            danach << steuerelement<QLabel>(t, "num", k)->text()
+                          + (steuerelement<QLabel>(t, "num", k)->isVisible() ? "+" : "-");
         QCOMPARE(danach, nummern);
-        QCOMPARE(bild(tisch.main->fensterTarotkarte()->Picture_karte->picture()), betrachter);
+        QCOMPARE(bild(steuerelement<PictureBox>(tisch.main->fensterTarotkarte(), "Picture_karte")->picture()),
+                 betrachter);
         QCOMPARE(tisch.stapel(), stapelVonUntenNachOben());
     }
 
@@ -304,10 +316,10 @@ private slots:
 
         // Still usable: a card can be turned and moved, and MISCHEN reports again.
         tisch.doppelklick(tisch.mitte(1));
-        QVERIFY(bild(t->Pic[1]->picture()) == bild(tisch.pfad("kartens/karte1.gif")));
+        QVERIFY(bild(tischkarte(t, 1)->picture()) == bild(tisch.pfad("kartens/karte1.gif")));
         tisch.ziehen(tisch.mitte(1), QPoint(300, 330));
         QCOMPARE(tisch.ort(1), QPointF(300 * 15 - 375, 330 * 15 - 585));
-        QTest::mouseClick(t->Com_mischen, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(t, "Com_mischen"), Qt::LeftButton);
         QCOMPARE(tisch.app.seams.messages->shown.size(), 2);
         QCOMPARE(tisch.ort(1), QPointF(300 * 15 - 375, 330 * 15 - 585));
         QVERIFY(!tisch.zeigtRueckseite(1));
@@ -353,9 +365,9 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         QCOMPARE(t->ausgewaehltesLegemuster(), 4);
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        t->Pic[20]->moveTwips(4500, 1500);
-        t->Pic[5]->moveTwips(2100, 2400); // partly beneath Pic10
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        tischkarte(t, 20)->moveTwips(4500, 1500);
+        tischkarte(t, 5)->moveTwips(2100, 2400); // partly beneath Pic10
         const QPointF vorher = tisch.ort(10);
 
         QPoint ziel;
@@ -372,9 +384,9 @@ private slots:
         else
             ziel = tisch.mitteVon(t->findChild<QWidget*>(ueber));
 
-        const QPoint von = t->Pic[10]->pos() + griff;
+        const QPoint von = tischkarte(t, 10)->pos() + griff;
         tisch.druecken(von);
-        QVERIFY(t->Pic[10]->zieht());
+        QVERIFY(tischkarte(t, 10)->zieht());
         tisch.bewegen(ziel);
         // While dragging, the card stays and an outline of its size follows the pointer.
         QCOMPARE(tisch.ort(10), vorher);
@@ -387,9 +399,9 @@ private slots:
             QCOMPARE(tisch.ort(10), QPointF(ziel.x() * 15.0 - 375, ziel.y() * 15.0 - 585));
         else
             QCOMPARE(tisch.ort(10), vorher);
-        QCOMPARE(t->Pic[20]->leftTwips(), 4500.0);
+        QCOMPARE(tischkarte(t, 20)->leftTwips(), 4500.0);
         for (int n = 1; n <= 78; ++n)
-            QCOMPARE(t->Pic[n]->DragMode(), n == manuell ? Modus::Manuell : Modus::Automatisch);
+            QCOMPARE(tischkarte(t, n)->DragMode(), n == manuell ? Modus::Manuell : Modus::Automatisch);
         QVERIFY(tisch.zeigtRueckseite(10));
         QCOMPARE(tisch.stapel(), stapelVonUntenNachOben());
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
@@ -402,16 +414,17 @@ private slots:
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.aufraeumen();
         for (int n = 1; n <= 78; ++n) {
-            t->Pic[n]->moveTwips(3000, 2000);
+            tischkarte(t, n)->moveTwips(3000, 2000);
             tisch.doppelklick(tisch.mitte(n));
-            QVERIFY2(bild(t->Pic[n]->picture()) == bild(tisch.pfad(QStringLiteral("kartens/karte%1.gif").arg(n))),
+            QVERIFY2(bild(tischkarte(t, n)->picture())
+                         == bild(tisch.pfad(QStringLiteral("kartens/karte%1.gif").arg(n))),
                      qPrintable(QString::number(n)));
-            QCOMPARE(t->Pic[n]->accessibleName(), katalog::beschriftung(n));
+            QCOMPARE(tischkarte(t, n)->accessibleName(), katalog::beschriftung(n));
             QCOMPARE(tisch.ort(n), QPointF(3000, 2000));
-            QCOMPARE(t->Pic[n]->DragMode(), Modus::Automatisch);
-            QVERIFY(bild(viewer->Picture_karte->picture())
+            QCOMPARE(tischkarte(t, n)->DragMode(), Modus::Automatisch);
+            QVERIFY(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture())
                     == bild(tisch.pfad(QStringLiteral("karten/karte%1.gif").arg(n))));
-            t->Pic[n]->moveTwips(11500, 100);
+            tischkarte(t, n)->moveTwips(11500, 100);
             // No other card changed: those before are face up, those after still face down.
             for (int k : {1, n - 1, n + 1, 78})
                 if (k >= 1 && k <= 78 && k != n)
@@ -425,10 +438,10 @@ private slots:
     {
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
-        RichTextBox* text = tisch.main->fensterTarotkarte()->RTB_karte;
+        RichTextBox* text = steuerelement<RichTextBox>(tisch.main->fensterTarotkarte(), "RTB_karte");
         tisch.aufraeumen();
-        t->Pic[61]->moveTwips(3000, 2000);
-        t->Pic[7]->moveTwips(6000, 2000);
+        tischkarte(t, 61)->moveTwips(3000, 2000);
+        tischkarte(t, 7)->moveTwips(6000, 2000);
         tisch.doppelklick(tisch.mitte(61));
         const QString text61 = text->text();
         QVERIFY(text61.contains(QStringLiteral("Herrscher")));
@@ -436,8 +449,8 @@ private slots:
         QVERIFY(text->text() != text61);
         tisch.doppelklick(tisch.mitte(61));
         QCOMPARE(text->text(), text61);
-        QCOMPARE(t->Pic[61]->accessibleName(), QStringLiteral("4.. Der Herrscher"));
-        QCOMPARE(t->Pic[61]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 61)->accessibleName(), QStringLiteral("4.. Der Herrscher"));
+        QCOMPARE(tischkarte(t, 61)->DragMode(), Modus::Automatisch);
     }
 
     void singleClickLeavesTheCardManualUntilTheNextRelease()
@@ -445,24 +458,24 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         const QPoint frei(300, 250);
 
         // Click: a drag that ends on the card itself.
         QTest::mouseClick(tisch.fenster(), Qt::LeftButton, {}, tisch.imFenster(tisch.mitte(10)));
         QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Manuell);
 
         // The next press starts no drag; its release, wherever it is, makes the card automatic.
         tisch.ziehen(tisch.mitte(10), frei);
         QVERIFY(!t->ziehen().aktiv());
         QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
 
         // Only the press after that drags it.
         tisch.ziehen(tisch.mitte(10), frei);
         QCOMPARE(tisch.ort(10), QPointF(frei.x() * 15.0 - 375, frei.y() * 15.0 - 585));
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
         QVERIFY(tisch.zeigtRueckseite(10));
     }
 
@@ -471,12 +484,12 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         QTest::mousePress(tisch.fenster(), Qt::RightButton, {}, tisch.imFenster(tisch.mitte(10)));
         QVERIFY(!t->ziehen().aktiv());
         QTest::mouseRelease(tisch.fenster(), Qt::RightButton, {}, tisch.imFenster(QPoint(300, 250)));
         QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
     }
 
     void movingTheOutlineRepaintsOnlyWhereItWasAndIs()
@@ -484,7 +497,7 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         QTest::qWait(0);
 
         struct Maler : QObject {
@@ -517,20 +530,20 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        const QString text = viewer->RTB_karte->text();
-        const QImage vorher = bild(viewer->Picture_karte->picture());
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        const QString text = steuerelement<RichTextBox>(viewer, "RTB_karte")->text();
+        const QImage vorher = bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture());
 
         tisch.doppelklick(tisch.mitte(10));
         QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
         QCOMPARE(tisch.app.seams.messages->shown.first().icon, ui::MessageBoxes::Icon::Critical);
         QVERIFY(tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("karte10.gif")));
         QVERIFY(tisch.zeigtRueckseite(10));
-        QCOMPARE(t->Pic[10]->accessibleName(), QStringLiteral("Verdeckte Karte"));
-        QCOMPARE(viewer->RTB_karte->text(), text);
-        QCOMPARE(bild(viewer->Picture_karte->picture()), vorher);
+        QCOMPARE(tischkarte(t, 10)->accessibleName(), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(steuerelement<RichTextBox>(viewer, "RTB_karte")->text(), text);
+        QCOMPARE(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture()), vorher);
         // The release of the double-click still counts: the card drags at once.
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
         tisch.ziehen(tisch.mitte(10), QPoint(300, 250));
         QCOMPARE(tisch.ort(10), QPointF(300 * 15 - 375, 250 * 15 - 585));
     }
@@ -541,14 +554,15 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        const QString text = viewer->RTB_karte->text();
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        const QString text = steuerelement<RichTextBox>(viewer, "RTB_karte")->text();
         tisch.doppelklick(tisch.mitte(10));
         QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
         QVERIFY(tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("text10.txt")));
-        QVERIFY(bild(t->Pic[10]->picture()) == bild(tisch.pfad("kartens/karte10.gif")));
-        QVERIFY(bild(viewer->Picture_karte->picture()) == bild(tisch.pfad("karten/karte10.gif")));
-        QCOMPARE(viewer->RTB_karte->text(), text);
+        QVERIFY(bild(tischkarte(t, 10)->picture()) == bild(tisch.pfad("kartens/karte10.gif")));
+        QVERIFY(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture())
+                == bild(tisch.pfad("karten/karte10.gif")));
+        QCOMPARE(steuerelement<RichTextBox>(viewer, "RTB_karte")->text(), text);
     }
 
     void closedTableComesBackFresh()
@@ -556,12 +570,12 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         tisch.doppelklick(tisch.mitte(10));
         QPointer<Form_kartenlegen> alt = t;
         MDIForm1::rahmen(t)->close();
         QTRY_VERIFY(alt.isNull());
-        tisch.main->kartenlegen->trigger();
+        steuerelement<QAction>(tisch.main, "kartenlegen")->trigger();
         Form_kartenlegen* neu = tisch.main->fensterKartenlegen();
         QVERIFY(tisch.main->hatKartenlegen());
         QVERIFY(MDIForm1::rahmen(neu)->isVisible());

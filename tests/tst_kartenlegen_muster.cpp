@@ -1,12 +1,14 @@
 // The spread patterns on the table: positions, numbers, legends, the start-up
 // choice and the captions of the pattern buttons.
 #include "app/MDIForm1.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
 #include "table/Textzeilen.h"
+#include "table/Tischkarte.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 
@@ -15,6 +17,9 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+
+using testsupport::steuerelement;
+using testsupport::tischkarte;
 
 namespace {
 
@@ -40,9 +45,11 @@ struct Tisch : testsupport::Tisch {
     {
         QStringList s;
         for (int k = 1; k <= 9; ++k) {
-            if (t->pos[k]->isHidden() != t->num[k]->isHidden())
+            if (steuerelement<Positionsrahmen>(t, "pos", k)->isHidden()
+                != steuerelement<QLabel>(t, "num", k)->isHidden())
                 return QStringLiteral("frame %1 and its label disagree").arg(k);
-            s << (!t->num[k]->isHidden() ? t->num[k]->text() : QStringLiteral("-"));
+            s << (!steuerelement<QLabel>(t, "num", k)->isHidden() ? steuerelement<QLabel>(t, "num", k)->text()
+                                                                  : QStringLiteral("-"));
         }
         return s.join(' ');
     }
@@ -50,7 +57,7 @@ struct Tisch : testsupport::Tisch {
     {
         QStringList s;
         for (int n = 1; n <= 7; ++n)
-            s << t->Option[n]->text();
+            s << steuerelement<QRadioButton>(t, "Option", n)->text();
         return s;
     }
 };
@@ -118,9 +125,9 @@ private slots:
         tisch.waehlen(n);
         QCOMPARE(tisch.t->ausgewaehltesLegemuster(), n);
         QCOMPARE(tisch.muster(), erwartet);
-        QCOMPARE(tisch.t->legende->text(), QStringLiteral("Legende %1 ä").arg(n));
+        QCOMPARE(steuerelement<RichTextBox>(tisch.t, "legende")->text(), QStringLiteral("Legende %1 ä").arg(n));
         for (int k = 1; k <= 9; ++k)
-            QCOMPARE(tisch.t->num[k]->text().isEmpty(), false);
+            QCOMPARE(steuerelement<QLabel>(tisch.t, "num", k)->text().isEmpty(), false);
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
     }
 
@@ -143,20 +150,20 @@ private slots:
         QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[von]));
         tisch.waehlen(nach);
         QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[nach]));
-        QCOMPARE(tisch.t->legende->text(), QStringLiteral("Legende %1 ä").arg(nach));
-        QCOMPARE(tisch.t->num[8]->text(), QStringLiteral("8"));
-        QCOMPARE(tisch.t->num[9]->text(), QStringLiteral("9"));
+        QCOMPARE(steuerelement<RichTextBox>(tisch.t, "legende")->text(), QStringLiteral("Legende %1 ä").arg(nach));
+        QCOMPARE(steuerelement<QLabel>(tisch.t, "num", 8)->text(), QStringLiteral("8"));
+        QCOMPARE(steuerelement<QLabel>(tisch.t, "num", 9)->text(), QStringLiteral("9"));
     }
 
     void changingThePatternLeavesTheCardsWhereTheyLie()
     {
         Tisch tisch(0.99); // pattern 7
         Form_kartenlegen* t = tisch.t;
-        t->Pic[10]->moveTwips(8160, 9240); // on pos9
+        tischkarte(t, 10)->moveTwips(8160, 9240); // on pos9
         tisch.waehlen(1);
-        QVERIFY(!t->pos[9]->isVisible());
-        QCOMPARE(t->Pic[10]->leftTwips(), 8160.0);
-        QCOMPARE(t->Pic[10]->topTwips(), 9240.0);
+        QVERIFY(!steuerelement<Positionsrahmen>(t, "pos", 9)->isVisible());
+        QCOMPARE(tischkarte(t, 10)->leftTwips(), 8160.0);
+        QCOMPARE(tischkarte(t, 10)->topTwips(), 9240.0);
     }
 
     void showingAPatternWhoseButtonIsNotSelectedOnlyResetsTheNumbers()
@@ -168,9 +175,9 @@ private slots:
         t->legemuster_zeigen(7);
         QCOMPARE(tisch.muster(), QStringLiteral("1 2 - - - 6 7 - -"));
         QCOMPARE(t->ausgewaehltesLegemuster(), 4);
-        t->num[8]->setText("x");
+        steuerelement<QLabel>(t, "num", 8)->setText("x");
         t->nummern_zuruecksetzen();
-        QCOMPARE(t->num[8]->text(), QStringLiteral("x")); // 8 and 9 are never renumbered
+        QCOMPARE(steuerelement<QLabel>(t, "num", 8)->text(), QStringLiteral("x")); // 8 and 9 are never renumbered
     }
 
     void startUpDrawsEachPatternFromTheRandomNumber_data()
@@ -193,11 +200,11 @@ private slots:
         Tisch tisch(r);
         QCOMPARE(tisch.t->ausgewaehltesLegemuster(), n);
         QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[n]));
-        QCOMPARE(tisch.t->legende->text(), QStringLiteral("Legende %1 ä").arg(n));
+        QCOMPARE(steuerelement<RichTextBox>(tisch.t, "legende")->text(), QStringLiteral("Legende %1 ä").arg(n));
         QCOMPARE(tisch.app.seams.random->reseeds, 2);
         int gewaehlt = 0;
         for (int k = 1; k <= 7; ++k)
-            gewaehlt += tisch.t->Option[k]->isChecked();
+            gewaehlt += steuerelement<QRadioButton>(tisch.t, "Option", k)->isChecked();
         QCOMPARE(gewaehlt, 1);
     }
 
@@ -277,7 +284,7 @@ private slots:
         QVERIFY(MDIForm1::rahmen(tisch.t)->isVisible());
         QCOMPARE(tisch.t->ausgewaehltesLegemuster(), 7);
         QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[7]));
-        QCOMPARE(tisch.t->legende->text(), QStringLiteral("Legende 7 ä"));
+        QCOMPARE(steuerelement<RichTextBox>(tisch.t, "legende")->text(), QStringLiteral("Legende 7 ä"));
     }
 
     void aMissingLegendAtStartUpIsReportedAndEndsTheLoad()
@@ -292,7 +299,7 @@ private slots:
         // Button 4 is selected, but the pattern was not shown and the captions not read.
         QCOMPARE(t->ausgewaehltesLegemuster(), 4);
         QCOMPARE(tisch.muster(), QStringLiteral("1 2 3 4 5 6 7 8 9"));
-        QCOMPARE(t->Option[1]->text(), QStringLiteral("opt1"));
+        QCOMPARE(steuerelement<QRadioButton>(t, "Option", 1)->text(), QStringLiteral("opt1"));
         QVERIFY(MDIForm1::rahmen(t)->isVisible());
 
         // The table stays usable: another pattern works, the missing one is reported again.
@@ -301,7 +308,7 @@ private slots:
         tisch.waehlen(4);
         QCOMPARE(tisch.app.seams.messages->shown.size(), 2);
         QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[2])); // ended before the pattern was shown
-        QCOMPARE(t->legende->text(), QStringLiteral("Legende 2 ä"));
+        QCOMPARE(steuerelement<RichTextBox>(t, "legende")->text(), QStringLiteral("Legende 2 ä"));
     }
 };
 

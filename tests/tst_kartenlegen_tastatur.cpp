@@ -4,11 +4,13 @@
 #include "catalogue/Katalog.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
+#include "table/Tischkarte.h"
 #include "ui/PictureBox.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
@@ -30,7 +32,9 @@
 #include <qpa/qplatformintegration.h>
 
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
+using testsupport::tischkarte;
 
 namespace {
 
@@ -63,7 +67,7 @@ struct Tisch : testsupport::Tisch {
     void aufraeumen()
     {
         for (int n = 1; n <= 78; ++n)
-            t->Pic[n]->moveTwips(10500 + 12 * n, 100 + 20 * n);
+            tischkarte(t, n)->moveTwips(10500 + 12 * n, 100 + 20 * n);
     }
 
     static QWidget* fokus() { return QApplication::focusWidget(); }
@@ -79,11 +83,11 @@ struct Tisch : testsupport::Tisch {
         for (int i = 0; i < 12 && !dynamic_cast<Tischkarte*>(fokus()); ++i)
             taste(Qt::Key_Tab);
         QVERIFY(dynamic_cast<Tischkarte*>(fokus()));
-        for (int i = 0; i < 78 && fokus() != t->Pic[n]; ++i)
+        for (int i = 0; i < 78 && fokus() != tischkarte(t, n); ++i)
             taste(Qt::Key_Left);
-        for (int i = 0; i < 78 && fokus() != t->Pic[n]; ++i)
+        for (int i = 0; i < 78 && fokus() != tischkarte(t, n); ++i)
             taste(Qt::Key_Right);
-        QCOMPARE(fokus(), t->Pic[n]);
+        QCOMPARE(fokus(), tischkarte(t, n));
     }
     // The cards from the bottom of the stack to its top.
     QList<Tischkarte*> stapel() const { return t->findChildren<Tischkarte*>(QString(), Qt::FindDirectChildrenOnly); }
@@ -91,7 +95,7 @@ struct Tisch : testsupport::Tisch {
     void alleinMitFokus(int n, double links, double oben)
     {
         aufraeumen();
-        t->Pic[n]->moveTwips(links, oben);
+        tischkarte(t, n)->moveTwips(links, oben);
         fokusAuf(n);
     }
 };
@@ -117,9 +121,9 @@ private slots:
     {
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
-        QCOMPARE(tisch.fokus(), t->legende);
+        QCOMPARE(tisch.fokus(), steuerelement<RichTextBox>(t, "legende"));
         Tisch::taste(Qt::Key_Tab);
-        QCOMPARE(tisch.fokus(), t->Pic[75]); // the top of the stack
+        QCOMPARE(tisch.fokus(), tischkarte(t, 75)); // the top of the stack
         Tisch::taste(Qt::Key_Tab);
         QVERIFY(qobject_cast<QRadioButton*>(tisch.fokus())); // the pattern buttons, one stop
 
@@ -134,16 +138,16 @@ private slots:
         // Back on the deck, Tab returns to the card focused last.
         Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
         Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(tisch.fokus(), t->Pic[75]);
+        QCOMPARE(tisch.fokus(), tischkarte(t, 75));
         Tisch::taste(Qt::Key_Down);
         QWidget* zuletzt = tisch.fokus();
-        QVERIFY(zuletzt != t->Pic[75] && dynamic_cast<Tischkarte*>(zuletzt));
+        QVERIFY(zuletzt != tischkarte(t, 75) && dynamic_cast<Tischkarte*>(zuletzt));
         Tisch::taste(Qt::Key_Tab);
         Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(tisch.fokus(), zuletzt);
         QCOMPARE(t->tabKarte(), static_cast<Tischkarte*>(zuletzt)->nummer());
         Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(tisch.fokus(), t->legende);
+        QCOMPARE(tisch.fokus(), steuerelement<RichTextBox>(t, "legende"));
         Tisch::taste(Qt::Key_Tab);
         QCOMPARE(tisch.fokus(), zuletzt);
     }
@@ -153,11 +157,11 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
         QTest::mouseClick(tisch.main->windowHandle(), Qt::LeftButton, {},
-                          t->mapTo(tisch.main, t->Pic[10]->geometry().center()));
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Manuell); // the click did reach the card
-        QCOMPARE(tisch.fokus(), t->legende);
+                          t->mapTo(tisch.main, tischkarte(t, 10)->geometry().center()));
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Manuell); // the click did reach the card
+        QCOMPARE(tisch.fokus(), steuerelement<RichTextBox>(t, "legende"));
         QVERIFY(!t->findChild<QWidget*>("fokusrahmen")->isVisible());
     }
 
@@ -183,14 +187,14 @@ private slots:
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
         for (int n = 4; n <= 78; ++n)
-            t->Pic[n]->moveTwips(6000 + 60 * n, 4000);
-        t->Pic[1]->moveTwips(200, 3000);
-        t->Pic[2]->moveTwips(2400, 200);
-        t->Pic[3]->moveTwips(1200, 1500);
+            tischkarte(t, n)->moveTwips(6000 + 60 * n, 4000);
+        tischkarte(t, 1)->moveTwips(200, 3000);
+        tischkarte(t, 2)->moveTwips(2400, 200);
+        tischkarte(t, 3)->moveTwips(1200, 1500);
         tisch.fokusAuf(1);
         for (QChar c : tasten)
             Tisch::taste(c == 'L' ? Qt::Key_Left : c == 'R' ? Qt::Key_Right : c == 'U' ? Qt::Key_Up : Qt::Key_Down);
-        QCOMPARE(tisch.fokus(), t->Pic[ziel]);
+        QCOMPARE(tisch.fokus(), tischkarte(t, ziel));
         // Moving the focus moves no card.
         QCOMPARE(tisch.ort(1), QPointF(200, 3000));
         QCOMPARE(tisch.ort(2), QPointF(2400, 200));
@@ -212,7 +216,7 @@ private slots:
             }
             QCOMPARE(besucht.size(), 78);
             for (int n = 1; n <= 78; ++n)
-                QVERIFY(besucht.contains(t->Pic[n]));
+                QVERIFY(besucht.contains(tischkarte(t, n)));
         }
     }
 
@@ -222,11 +226,11 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
         // Pic1 at the bottom of the stack, half beneath Pic75 on top.
-        t->Pic[1]->moveTwips(3000, 1500);
-        t->Pic[75]->moveTwips(3300, 1800);
+        tischkarte(t, 1)->moveTwips(3000, 1500);
+        tischkarte(t, 75)->moveTwips(3300, 1800);
         auto rahmenSitzt = [&](int n) {
             const QImage tisch = t->grab().toImage();
-            const QRect k = t->Pic[n]->geometry();
+            const QRect k = tischkarte(t, n)->geometry();
             // Down the left edge, and along the bottom where Pic75 covers Pic1.
             for (const QPoint& aussen : {QPoint(k.left() - 1, k.center().y()), QPoint(k.center().x(), k.bottom() + 2)})
                 if (tisch.pixelColor(aussen) != QColor(Qt::black))
@@ -242,7 +246,7 @@ private slots:
             t->karte_aufdecken(n);
             QVERIFY2(rahmenSitzt(1), qPrintable(QString::number(n)));
             // The face of card n on Pic1's place: the frame is drawn over any picture.
-            t->Pic[1]->setPicture(t->Pic[n]->picture());
+            tischkarte(t, 1)->setPicture(tischkarte(t, n)->picture());
         }
         // It follows the card, and leaves with the focus.
         Tisch::taste(Qt::Key_Right, Qt::ShiftModifier);
@@ -267,19 +271,20 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.alleinMitFokus(61, 3000, 2000);
-        const QString textVorher = viewer->RTB_karte->text();
-        QCOMPARE(name(t->Pic[61]), QStringLiteral("Verdeckte Karte"));
+        const QString textVorher = steuerelement<RichTextBox>(viewer, "RTB_karte")->text();
+        QCOMPARE(name(tischkarte(t, 61)), QStringLiteral("Verdeckte Karte"));
 
         Tisch::taste(key);
-        QVERIFY(bild(t->Pic[61]->picture()) == bild(tisch.pfad("kartens/karte61.gif")));
-        QVERIFY(bild(viewer->Picture_karte->picture()) == bild(tisch.pfad("karten/karte61.gif")));
-        QVERIFY(viewer->RTB_karte->text() != textVorher);
-        QVERIFY(viewer->RTB_karte->text().contains(QStringLiteral("Herrscher")));
-        QCOMPARE(name(t->Pic[61]), QStringLiteral("4.. Der Herrscher"));
+        QVERIFY(bild(tischkarte(t, 61)->picture()) == bild(tisch.pfad("kartens/karte61.gif")));
+        QVERIFY(bild(steuerelement<PictureBox>(viewer, "Picture_karte")->picture())
+                == bild(tisch.pfad("karten/karte61.gif")));
+        QVERIFY(steuerelement<RichTextBox>(viewer, "RTB_karte")->text() != textVorher);
+        QVERIFY(steuerelement<RichTextBox>(viewer, "RTB_karte")->text().contains(QStringLiteral("Herrscher")));
+        QCOMPARE(name(tischkarte(t, 61)), QStringLiteral("4.. Der Herrscher"));
         QVERIFY(gemeldet.contains("Pic61 name"));
         QCOMPARE(tisch.ort(61), QPointF(3000, 2000));
-        QCOMPARE(t->Pic[61]->DragMode(), Modus::Automatisch);
-        QCOMPARE(tisch.fokus(), t->Pic[61]);
+        QCOMPARE(tischkarte(t, 61)->DragMode(), Modus::Automatisch);
+        QCOMPARE(tisch.fokus(), tischkarte(t, 61));
         for (int n = 1; n <= 78; ++n)
             QCOMPARE(tisch.zeigtRueckseite(n), n != 61);
     }
@@ -290,17 +295,17 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         Form_tarotkarte* viewer = tisch.main->fensterTarotkarte();
         tisch.alleinMitFokus(10, 1500, 1500);
-        const QString text = viewer->RTB_karte->text();
+        const QString text = steuerelement<RichTextBox>(viewer, "RTB_karte")->text();
         Tisch::taste(Qt::Key_Return);
         QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
         QCOMPARE(tisch.app.seams.messages->shown.first().icon, ui::MessageBoxes::Icon::Critical);
         QVERIFY(tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("karte10.gif")));
         QVERIFY(tisch.zeigtRueckseite(10));
-        QCOMPARE(name(t->Pic[10]), QStringLiteral("Verdeckte Karte"));
-        QCOMPARE(viewer->RTB_karte->text(), text);
+        QCOMPARE(name(tischkarte(t, 10)), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(steuerelement<RichTextBox>(viewer, "RTB_karte")->text(), text);
         // The table goes on: the next key still reaches the card.
         Tisch::taste(Qt::Key_Right);
-        QVERIFY(tisch.fokus() != t->Pic[10]);
+        QVERIFY(tisch.fokus() != tischkarte(t, 10));
     }
 
     // ------------------------------------------------------------ laying
@@ -341,16 +346,18 @@ private slots:
             // Where a drop at the frame's centre puts it: its centre on the frame's.
             const legemuster::Platz p = legemuster::platz(rahmen);
             QCOMPARE(tisch.ort(10), QPointF(p.links + 975 / 2.0 - 375, p.oben + 1455 / 2.0 - 585));
-            QVERIFY(t->pos[rahmen]->geometry().contains(t->Pic[10]->geometry().center()));
-            QCOMPARE(beschreibung(t->Pic[10]), QStringLiteral("auf Position %1").arg(ziffer));
+            QVERIFY(steuerelement<Positionsrahmen>(t, "pos", rahmen)
+                        ->geometry()
+                        .contains(tischkarte(t, 10)->geometry().center()));
+            QCOMPARE(beschreibung(tischkarte(t, 10)), QStringLiteral("auf Position %1").arg(ziffer));
             QVERIFY(gemeldet.contains("Pic10 description"));
         } else {
             QCOMPARE(tisch.ort(10), QPointF(1500, 1500));
-            QCOMPARE(beschreibung(t->Pic[10]), QStringLiteral("auf dem Tisch"));
+            QCOMPARE(beschreibung(tischkarte(t, 10)), QStringLiteral("auf dem Tisch"));
         }
-        QCOMPARE(tisch.fokus(), t->Pic[10]);
+        QCOMPARE(tisch.fokus(), tischkarte(t, 10));
         for (int n = 1; n <= 78; ++n)
-            QCOMPARE(t->Pic[n]->DragMode(), Modus::Automatisch);
+            QCOMPARE(tischkarte(t, n)->DragMode(), Modus::Automatisch);
         QVERIFY(tisch.zeigtRueckseite(10));
         QCOMPARE(tisch.stapel(), stapel);
         QVERIFY(tisch.app.seams.messages->shown.isEmpty());
@@ -362,8 +369,8 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         tisch.waehlen(1);
         tisch.aufraeumen();
-        t->Pic[10]->moveTwips(1500, 1500);
-        t->Pic[20]->moveTwips(3000, 1500);
+        tischkarte(t, 10)->moveTwips(1500, 1500);
+        tischkarte(t, 20)->moveTwips(3000, 1500);
         tisch.fokusAuf(10);
         Tisch::taste(Qt::Key_2);
         const QPointF aufZwei = tisch.ort(10);
@@ -372,10 +379,10 @@ private slots:
         Tisch::taste(Qt::Key_2);
         QCOMPARE(tisch.ort(20), QPointF(3000, 1500));
         QCOMPARE(tisch.ort(10), aufZwei);
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Manuell);
-        QCOMPARE(t->Pic[20]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Manuell);
+        QCOMPARE(tischkarte(t, 20)->DragMode(), Modus::Automatisch);
         Tisch::taste(Qt::Key_3);
-        QCOMPARE(beschreibung(t->Pic[20]), QStringLiteral("auf Position 3"));
+        QCOMPARE(beschreibung(tischkarte(t, 20)), QStringLiteral("auf Position 3"));
     }
 
     void shiftArrowsNudgeTheCardUpToTheTablesEdge_data()
@@ -406,8 +413,8 @@ private slots:
         tisch.alleinMitFokus(10, von.x(), von.y());
         Tisch::taste(key, Qt::ShiftModifier);
         QCOMPARE(tisch.ort(10), nach);
-        QCOMPARE(tisch.fokus(), t->Pic[10]);
-        QCOMPARE(t->Pic[10]->DragMode(), Modus::Automatisch);
+        QCOMPARE(tisch.fokus(), tischkarte(t, 10));
+        QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Automatisch);
     }
 
     // ------------------------------------------------------------ screen readers
@@ -418,39 +425,39 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         tisch.waehlen(1);
         tisch.alleinMitFokus(7, 1500, 1500);
-        QCOMPARE(name(t->Pic[7]), QStringLiteral("Verdeckte Karte"));
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
-        QVERIFY(QAccessible::queryAccessibleInterface(t->Pic[7])->state().focused);
+        QCOMPARE(name(tischkarte(t, 7)), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf dem Tisch"));
+        QVERIFY(QAccessible::queryAccessibleInterface(tischkarte(t, 7))->state().focused);
         gemeldet.clear();
 
         Tisch::taste(Qt::Key_2);
         Tisch::taste(Qt::Key_Return);
-        QCOMPARE(name(t->Pic[7]), katalog::beschriftung(7));
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 2"));
+        QCOMPARE(name(tischkarte(t, 7)), katalog::beschriftung(7));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf Position 2"));
         QCOMPARE(gemeldet, QStringList({"Pic7 description", "Pic7 name"}));
 
         // Another pattern numbers the same frame anew, or hides it.
         gemeldet.clear();
         tisch.waehlen(2);
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 1"));
-        QCOMPARE(name(t->pos[2]), QStringLiteral("Position 1"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf Position 1"));
+        QCOMPARE(name(steuerelement<Positionsrahmen>(t, "pos", 2)), QStringLiteral("Position 1"));
         QCOMPARE(gemeldet.count("Pic7 description"), 1);
         QVERIFY(!gemeldet.contains("Pic8 description")); // nothing told twice that did not change
         tisch.waehlen(3);
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 3"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf Position 3"));
         tisch.waehlen(4);
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 2"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf Position 2"));
         tisch.fokusAuf(7); // the click took the focus to the pattern button
 
         // A nudge off the frame, and a shuffle, put it back on the table.
         for (int i = 0; i < 6; ++i)
             Tisch::taste(Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf dem Tisch"));
         Tisch::taste(Qt::Key_2);
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf Position 2"));
-        QTest::mouseClick(t->Com_mischen, Qt::LeftButton);
-        QCOMPARE(name(t->Pic[7]), QStringLiteral("Verdeckte Karte"));
-        QCOMPARE(beschreibung(t->Pic[7]), QStringLiteral("auf dem Tisch"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf Position 2"));
+        QTest::mouseClick(steuerelement<QPushButton>(t, "Com_mischen"), Qt::LeftButton);
+        QCOMPARE(name(tischkarte(t, 7)), QStringLiteral("Verdeckte Karte"));
+        QCOMPARE(beschreibung(tischkarte(t, 7)), QStringLiteral("auf dem Tisch"));
     }
 
     void positionsTellTheirNumbers()
@@ -460,15 +467,15 @@ private slots:
         tisch.waehlen(7);
         const QStringList pyramide{"4", "1", "5", "2", "3", "6", "7", "8", "9"};
         for (int k = 1; k <= 9; ++k) {
-            QCOMPARE(name(t->pos[k]), QStringLiteral("Position ") + pyramide[k - 1]);
-            QCOMPARE(name(t->num[k]), pyramide[k - 1]);
+            QCOMPARE(name(steuerelement<Positionsrahmen>(t, "pos", k)), QStringLiteral("Position ") + pyramide[k - 1]);
+            QCOMPARE(name(steuerelement<QLabel>(t, "num", k)), pyramide[k - 1]);
         }
     }
 
     void everyFocusableControlHasAName()
     {
         Tisch tisch;
-        QTest::mouseClick(tisch.t->Com_editor, Qt::LeftButton);
+        QTest::mouseClick(steuerelement<QPushButton>(tisch.t, "Com_editor"), Qt::LeftButton);
         Form_editor* editor = tisch.main->fensterEditor();
         QVERIFY(editor->isVisible());
         QCOMPARE(name(thema(editor)), QStringLiteral("Thema"));
@@ -493,20 +500,22 @@ private slots:
         QCOMPARE(t->ausgewaehltesLegemuster(), 4);
         Tisch::taste(Qt::Key_Tab);
         Tisch::taste(Qt::Key_Tab);
-        QCOMPARE(tisch.fokus(), t->Option[1]);
+        QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", 1));
         Tisch::taste(Qt::Key_Down);
-        QCOMPARE(tisch.fokus(), t->Option[2]);
+        QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", 2));
         Tisch::taste(Qt::Key_Space);
         QCOMPARE(t->ausgewaehltesLegemuster(), 2);
-        QVERIFY(t->num[4]->isVisible()); // pattern 2 shown: a cross of five
+        QVERIFY(steuerelement<QLabel>(t, "num", 4)->isVisible()); // pattern 2 shown: a cross of five
         Tisch::taste(Qt::Key_Tab);
-        QCOMPARE(tisch.fokus(), t->Com_mischen);
+        QCOMPARE(tisch.fokus(), steuerelement<QPushButton>(t, "Com_mischen"));
         tisch.app.seams.random->values.assign(156, 0.25);
-        t->Pic[3]->moveTwips(5000, 9000);
+        tischkarte(t, 3)->moveTwips(5000, 9000);
         Tisch::taste(Qt::Key_Space);
         QCOMPARE(tisch.ort(3), QPointF((t->breiteTwips() - 1099) * 0.25 + 100, (t->hoeheTwips() - 7099) * 0.25 + 100));
-        QCOMPARE(t->Com_mischen->toolTip(), QStringLiteral("Alle Karten verdecken und neu verteilen"));
-        QCOMPARE(t->Com_editor->toolTip(), QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
+        QCOMPARE(steuerelement<QPushButton>(t, "Com_mischen")->toolTip(),
+                 QStringLiteral("Alle Karten verdecken und neu verteilen"));
+        QCOMPARE(steuerelement<QPushButton>(t, "Com_editor")->toolTip(),
+                 QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
     }
 };
 

@@ -1,12 +1,14 @@
 // The deck's catalogue, the five card menus and showing a card in the viewer.
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QMdiArea>
@@ -16,6 +18,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -129,7 +133,9 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        const QList<QMenu*> menus = {main.gr_arkanum, main.kelche, main.scheiben, main.schwerter, main.staebe};
+        const QList<QMenu*> menus = {steuerelement<QMenu>(&main, "gr_arkanum"), steuerelement<QMenu>(&main, "kelche"),
+                                     steuerelement<QMenu>(&main, "scheiben"), steuerelement<QMenu>(&main, "schwerter"),
+                                     steuerelement<QMenu>(&main, "staebe")};
         const int first[] = {57, 1, 15, 29, 43};
         int total = 0;
         for (int m = 0; m < menus.size(); ++m) {
@@ -143,7 +149,7 @@ private slots:
             }
         }
         QCOMPARE(total, 78);
-        QCOMPARE(main.gr_arkanum->actions().size(), 22);
+        QCOMPARE(steuerelement<QMenu>(&main, "gr_arkanum")->actions().size(), 22);
     }
 
     void resourcePaths_data()
@@ -186,26 +192,28 @@ private slots:
         QMdiSubWindow* active = main.arbeitsbereich()->activeSubWindow();
 
         for (int twice = 0; twice < 2; ++twice) {
-            v->RTB_karte->setText(QStringLiteral("vom Benutzer geändert"));
-            main.karte[5]->trigger();
-            QCOMPARE(v->RTB_karte->text(), QStringLiteral("Testkarte\r\nkursiv und schlicht"));
+            steuerelement<RichTextBox>(v, "RTB_karte")->setText(QStringLiteral("vom Benutzer geändert"));
+            steuerelement<QAction>(&main, "karte", 5)->trigger();
+            QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->text(),
+                     QStringLiteral("Testkarte\r\nkursiv und schlicht"));
         }
         for (const QString& w : {QStringLiteral("Testkarte"), QStringLiteral("kursiv"), QStringLiteral("schlicht")}) {
-            const QTextCharFormat f = formatOf(v->RTB_karte, w);
+            const QTextCharFormat f = formatOf(steuerelement<RichTextBox>(v, "RTB_karte"), w);
             QCOMPARE(f.font().family(), QStringLiteral("Arial"));
             QCOMPARE(f.fontPointSize(), 12.0);
             QCOMPARE(f.foreground().color(), QColor(90, 90, 90));
         }
-        QCOMPARE(formatOf(v->RTB_karte, "Testkarte").fontWeight(), int(QFont::Bold));
-        QVERIFY(formatOf(v->RTB_karte, "kursiv").fontItalic());
-        QCOMPARE(v->RTB_karte->document()->firstBlock().blockFormat().leftMargin(), 15.0);
-        QCOMPARE(v->RTB_karte->document()->firstBlock().blockFormat().rightMargin(), 15.0);
-        QCOMPARE(v->RTB_karte->selStart(), 0);
-        QCOMPARE(v->RTB_karte->selLength(), 0);
+        QCOMPARE(formatOf(steuerelement<RichTextBox>(v, "RTB_karte"), "Testkarte").fontWeight(), int(QFont::Bold));
+        QVERIFY(formatOf(steuerelement<RichTextBox>(v, "RTB_karte"), "kursiv").fontItalic());
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->document()->firstBlock().blockFormat().leftMargin(), 15.0);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->document()->firstBlock().blockFormat().rightMargin(),
+                 15.0);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->selStart(), 0);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->selLength(), 0);
 
         // The smaller image stands at the top left on white; the box keeps its size.
-        QCOMPARE(v->Picture_karte->size(), QSize(250, 389));
-        const QImage shot = v->Picture_karte->grab().toImage();
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->size(), QSize(250, 389));
+        const QImage shot = steuerelement<PictureBox>(v, "Picture_karte")->grab().toImage();
         QCOMPARE(QColor(shot.pixel(10, 10)), QColor(Qt::red));
         QCOMPARE(QColor(shot.pixel(200, 300)), QColor(Qt::white));
         // Neither raised nor activated.
@@ -217,8 +225,8 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        RichTextBox* box = main.fensterTarotkarte()->RTB_karte;
-        main.karte[78]->trigger();
+        RichTextBox* box = steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte");
+        steuerelement<QAction>(&main, "karte", 78)->trigger();
         QVERIFY(!box->text().contains(QStringLiteral("Willkommen")));
         QVERIFY(box->text().contains(QStringLiteral("21. Das Universum")));
         QCOMPARE(formatOf(box, "Universum").fontPointSize(), 12.0);
@@ -249,14 +257,14 @@ private slots:
             app.writeFile(broken, bytes);
         MDIForm1& main = app.start();
         Form_tarotkarte* v = main.fensterTarotkarte();
-        main.karte[3]->trigger();
-        const QImage before = v->Picture_karte->picture().toImage();
-        const QString textBefore = v->RTB_karte->text();
+        steuerelement<QAction>(&main, "karte", 3)->trigger();
+        const QImage before = steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage();
+        const QString textBefore = steuerelement<RichTextBox>(v, "RTB_karte")->text();
 
-        main.karte[7]->trigger();
+        steuerelement<QAction>(&main, "karte", 7)->trigger();
 
-        QCOMPARE(v->Picture_karte->picture().toImage() != before, imageChanges);
-        QCOMPARE(v->RTB_karte->text(), textBefore);
+        QCOMPARE(steuerelement<PictureBox>(v, "Picture_karte")->picture().toImage() != before, imageChanges);
+        QCOMPARE(steuerelement<RichTextBox>(v, "RTB_karte")->text(), textBefore);
         QCOMPARE(app.seams.messages->shown.size(), 1);
         const ShownMessage& m = app.seams.messages->shown.first();
         QCOMPARE(m.icon, ui::MessageBoxes::Icon::Critical);
@@ -266,8 +274,8 @@ private slots:
                 || m.text.contains(QStringLiteral("Ungültiges Bild")));
         QVERIFY2(m.details.contains(detail), qPrintable(m.details));
         // The program goes on: the next card shows normally.
-        main.karte[8]->trigger();
-        QVERIFY(v->RTB_karte->text().contains(QStringLiteral("8 Kelche")));
+        steuerelement<QAction>(&main, "karte", 8)->trigger();
+        QVERIFY(steuerelement<RichTextBox>(v, "RTB_karte")->text().contains(QStringLiteral("8 Kelche")));
     }
 };
 

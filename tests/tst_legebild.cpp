@@ -5,9 +5,11 @@
 #include "catalogue/Legebild.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
+#include "table/Tischkarte.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
 
@@ -30,6 +32,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -56,10 +59,10 @@ struct Programm {
         tisch = main->fensterKartenlegen();
         // Every card out of the way, far up on the right.
         for (int n = 1; n <= katalog::anzahlKarten; ++n)
-            tisch->Pic[n]->moveTwips(11500, 100);
+            steuerelement<Tischkarte>(tisch, "Pic", n)->moveTwips(11500, 100);
     }
 
-    void muster(int n) { tisch->Option[n]->click(); }
+    void muster(int n) { steuerelement<QRadioButton>(tisch, "Option", n)->click(); }
 
     // The frame pos1 … pos9 that shows position `nummer` of the selected pattern.
     int rahmen(int nummer) const
@@ -71,7 +74,7 @@ struct Programm {
         return 0;
     }
 
-    // Through the table's own handlers: a drop with the pointer at the frame's centre, a double-click.
+    // As the table lays a card dropped with the pointer at the frame's centre, and turns it.
     void legen(const Lage& l)
     {
         QPointF mitte(2000, 2000);
@@ -80,9 +83,10 @@ struct Programm {
             mitte = QPointF(p.links + legemuster::rahmenBreite / 2, p.oben + legemuster::rahmenHoehe / 2);
         }
         mitte += l.versatz;
-        tisch->Form_DragDrop(l.karte, mitte.x(), mitte.y());
+        steuerelement<Tischkarte>(tisch, "Pic", l.karte)
+            ->moveTwips(mitte.x() - Tischkarte::breite / 2, mitte.y() - Tischkarte::hoehe / 2);
         if (l.offen)
-            tisch->PicN_DblClick(l.karte);
+            tisch->karte_aufdecken(l.karte);
     }
 
     Form_editor* editor()
@@ -246,7 +250,7 @@ void TestLegebild::aufnahme()
     const legebild::Aufnahme a = p.tisch->legebildAufnehmen();
 
     QCOMPARE(a.muster, muster);
-    QCOMPARE(a.beschriftung, p.tisch->Option[muster]->text());
+    QCOMPARE(a.beschriftung, steuerelement<QRadioButton>(p.tisch, "Option", muster)->text());
     int anzahl = 0;
     for (int k = 1; k <= legemuster::positionen; ++k)
         anzahl += legemuster::benutzt(muster, k) ? 1 : 0;
@@ -332,7 +336,7 @@ void TestLegebild::insertIsOneUndoableEditAtTheCaret()
     QVERIFY(e->ungespeichert());
 
     // The latest insertion sets the properties: the spread changed, Ctrl+L again.
-    p.tisch->PicN_DblClick(5);
+    p.tisch->karte_aufdecken(5);
     QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(eigenschaft(*box, legebild::eigenschaftPositionen), QStringLiteral("1:75:offen;2:5:offen;3:33:offen"));
     QCOMPARE(box->documentProperties().size(), 3);

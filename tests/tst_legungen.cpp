@@ -7,11 +7,13 @@
 #include "editor/Legung.h"
 #include "rtf/RtfReader.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/AppError.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -51,7 +54,7 @@ QByteArray lesen(const QString& path)
 
 Form_editor* oeffnen(MDIForm1& main)
 {
-    main.editor->trigger();
+    steuerelement<QAction>(&main, "editor")->trigger();
     return main.fensterEditor();
 }
 
@@ -663,13 +666,13 @@ private slots:
         QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
 
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[3]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 3)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
         QCOMPARE(main.fensterEditor(), e);
         QVERIFY(editortext(e)->text().contains(QStringLiteral("_____________________________")));
         QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
 
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QVERIFY(!editorknopf(e, "Com_speichern")->isEnabled());
 
         QPointer<Form_editor> alt = e;

@@ -2,18 +2,23 @@
 // what is wrong, stays usable and neither crashes nor hangs.
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
+#include "table/Tischkarte.h"
 #include "ui/ErrorReport.h"
 #include "ui/RichTextBox.h"
 #include "viewer/Form_tarotkarte.h"
 
+#include <QAction>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
+
+using testsupport::steuerelement;
 
 namespace {
 
@@ -98,13 +103,14 @@ private slots:
         QVERIFY(MDIForm1::rahmen(tisch)->isVisible());
 
         // Everything that reads a data file, once.
-        main.karte[1]->trigger();
-        main.anleitung->trigger();
-        tisch->Option[1]->click();
-        // Card 1 lies at the bottom of the stack, so it is turned through its handler.
-        ui::guarded(*app.seams.messages, [&] { tisch->PicN_DblClick(1); });
-        tisch->Com_editor->click();
-        tisch->Com_mischen->click();
+        steuerelement<QAction>(&main, "karte", 1)->trigger();
+        steuerelement<QAction>(&main, "anleitung")->trigger();
+        steuerelement<QRadioButton>(tisch, "Option", 1)->click();
+        // Card 1 lies at the bottom of the stack, so it is turned by Enter, which runs the
+        // double-click's handler.
+        QTest::keyClick(steuerelement<Tischkarte>(tisch, "Pic", 1), Qt::Key_Return);
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
+        steuerelement<QPushButton>(tisch, "Com_mischen")->click();
 
         for (const ShownMessage& m : app.seams.messages->shown) {
             QVERIFY(!m.text.isEmpty());
@@ -128,8 +134,10 @@ private slots:
         }
 
         // Still usable: another card shows in the viewer.
-        main.karte[2]->trigger();
-        QVERIFY(main.fensterTarotkarte()->RTB_karte->text().contains(QStringLiteral("2 Kelche")));
+        steuerelement<QAction>(&main, "karte", 2)->trigger();
+        QVERIFY(steuerelement<RichTextBox>(main.fensterTarotkarte(), "RTB_karte")
+                    ->text()
+                    .contains(QStringLiteral("2 Kelche")));
     }
 };
 

@@ -3,11 +3,13 @@
 #include "app/MDIForm1.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -113,15 +116,15 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[3]->click();
-        main.editor->trigger();
+        steuerelement<QRadioButton>(tisch, "Option", 3)->click();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         // A reading saved earlier, which loading reads and nothing may touch.
         editortext(e)->setText(QStringLiteral("Eine frühere Legung"));
         thema(e)->setText(QStringLiteral("Alt"));
         editorknopf(e, "Com_speichern")->click();
         QVERIFY(QFile::exists(app.path(kGespeichert)));
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         if (fall != Fall::OhneAenderung) {
             tippen(e, QStringLiteral(" und meine Deutung"));
             editortext(e)->setSelStart(4);
@@ -136,7 +139,7 @@ private slots:
         QPointer<Form_editor> editor = e;
 
         switch (schritt) {
-        case Schritt::Uebergabe: tisch->Com_editor->click(); break;
+        case Schritt::Uebergabe: steuerelement<QPushButton>(tisch, "Com_editor")->click(); break;
         case Schritt::Laden: editorknopf(e, "Com_laden")->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
@@ -206,7 +209,7 @@ private slots:
         QFETCH(bool, ja);
         TestApp app;
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         if (geaendert)
             tippen(e, QStringLiteral(" Deutung"));
@@ -215,7 +218,7 @@ private slots:
         app.seams.messages->answers = {ja ? ui::Answer::Yes : ui::Answer::No};
 
         if (programm)
-            main.beenden->trigger();
+            steuerelement<QAction>(&main, "beenden")->trigger();
         else
             editorknopf(e, "Command3")->click();
 
@@ -269,7 +272,7 @@ private slots:
         app.writeFile(QStringLiteral("legungen/legung_x.rtf"), "{\\rtf1\\ansi Geladen\\par}");
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         if (geaendert)
             tippen(e, QStringLiteral(" meine Deutung"));
@@ -279,12 +282,12 @@ private slots:
         app.seams.messages->answers.clear(); // every question answered by Enter
 
         switch (schritt) {
-        case Schritt::Uebergabe: tisch->Com_editor->click(); break;
+        case Schritt::Uebergabe: steuerelement<QPushButton>(tisch, "Com_editor")->click(); break;
         case Schritt::Laden: editorknopf(e, "Com_laden")->click(); break;
         case Schritt::EditorSchliessen: MDIForm1::rahmen(e)->close(); break;
         case Schritt::HauptfensterSchliessen: main.close(); break;
         case Schritt::Beenden: editorknopf(e, "Command3")->click(); break;
-        case Schritt::ProgrammBeenden: main.beenden->trigger(); break;
+        case Schritt::ProgrammBeenden: steuerelement<QAction>(&main, "beenden")->trigger(); break;
         }
 
         const bool eigeneFrage = schritt == Schritt::Beenden || schritt == Schritt::ProgrammBeenden;
@@ -353,7 +356,7 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         QVERIFY(!e->ungespeichert()); // as opened
 
@@ -375,8 +378,8 @@ private slots:
 
         tippen(e, QStringLiteral("y"));
         app.seams.messages->answers = {ui::Answer::Yes};
-        tisch->Option[5]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 5)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
         QVERIFY(!e->ungespeichert()); // a fresh template
 
         thema(e)->setText(QStringLiteral("Neu"));
@@ -404,8 +407,8 @@ private slots:
         TestApp app;
         MDIForm1& main = app.start();
         Form_kartenlegen* tisch = main.fensterKartenlegen();
-        tisch->Option[1]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", 1)->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
         Form_editor* e = main.fensterEditor();
         QVERIFY(!editortext(e)->document()->isUndoAvailable());
         const QByteArray rtf = editortext(e)->textRTF();
@@ -425,7 +428,7 @@ private slots:
         app.seams.messages->shown.clear();
         editorknopf(e, "Command3")->click();
         QTRY_VERIFY(!main.hatEditor());
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         QVERIFY(!editortext(main.fensterEditor())->document()->isUndoAvailable());
         e = main.fensterEditor();
         thema(e)->setText(QStringLiteral("U"));

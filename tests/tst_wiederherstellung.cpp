@@ -5,11 +5,13 @@
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
 #include "support/Editor.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -310,7 +313,7 @@ private slots:
     {
         TestApp app;
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         e->schnappschuss().setzeFristen(20, 200);
         const QString datei = e->schnappschuss().datei();
@@ -333,7 +336,7 @@ private slots:
         tippen(e, QStringLiteral(" zwei"));
         QTRY_VERIFY_WITH_TIMEOUT(gesichert(), 30'000);
         app.seams.messages->answers = {ui::Answer::Yes}; // discarded by "Ja" for a template
-        main.fensterKartenlegen()->Com_editor->click();
+        steuerelement<QPushButton>(main.fensterKartenlegen(), "Com_editor")->click();
         e->schnappschuss().warten();
         QVERIFY(!QFile::exists(datei));
 
@@ -354,7 +357,7 @@ private slots:
         TestApp app;
         schreiben(app.stateFolder() + QStringLiteral("/velmora"), "kein Ordner"); // where the folder should be
         MDIForm1& main = app.start();
-        main.editor->trigger();
+        steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
         tippen(e, QStringLiteral(" Deutung"));
         for (int i = 0; i < 3; ++i) {

@@ -33,12 +33,12 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velmora 2.0"));
 
-    mdiArea = new QMdiArea(this);
-    mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
-    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdiArea);
+    arbeitsbereich_ = new QMdiArea(this);
+    arbeitsbereich_->setObjectName(QStringLiteral("mdiArea"));
+    arbeitsbereich_->setBackground(QApplication::palette().brush(QPalette::Dark));
+    arbeitsbereich_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    arbeitsbereich_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(arbeitsbereich_);
 
     menueAnlegen();
     tastaturAnlegen();
@@ -52,7 +52,7 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
 MDIForm1::~MDIForm1()
 {
     // Children go before the platform and the folder they refer to.
-    delete mdiArea;
+    delete arbeitsbereich_;
 }
 
 QAction* MDIForm1::eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)())
@@ -67,7 +67,7 @@ QAction* MDIForm1::eintrag(QWidget* menu, const char* name, const QString& capti
 void MDIForm1::menueAnlegen()
 {
     QMenuBar* bar = menuBar();
-    std::array<QMenu**, 5> menues = {&gr_arkanum, &kelche, &scheiben, &schwerter, &staebe};
+    std::array<QMenu**, 5> menues = {&grosseArkana_, &kelche_, &scheiben_, &schwerter_, &staebe_};
     for (std::size_t i = 0; i < menues.size(); ++i) {
         const katalog::Kartenmenue& m = katalog::kartenmenues()[i];
         QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
@@ -76,22 +76,23 @@ void MDIForm1::menueAnlegen()
         for (int n = m.ersteKarte; n <= m.letzteKarte; ++n) {
             QAction* a = menu->addAction(katalog::beschriftung(n));
             a->setObjectName(QStringLiteral("karte%1").arg(n));
-            karte[n] = a;
-            ui::connectGuarded(a, &QAction::triggered, this, *plattform_.messages, [this, n] { karte_Click(n); });
+            kartenEintraege_[n] = a;
+            ui::connectGuarded(a, &QAction::triggered, this, *plattform_.messages, [this, n] { karteZeigen(n); });
         }
     }
 
-    karten = bar->addMenu(QStringLiteral("Kartenlegen"));
-    karten->setObjectName(QStringLiteral("karten"));
-    anleitung = eintrag(karten, "anleitung", QStringLiteral("Anleitung"), &MDIForm1::anleitung_Click);
-    kartenlegen =
-        eintrag(karten, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"), &MDIForm1::zeigeKartenlegen);
-    editor = eintrag(karten, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
-    legungen = eintrag(karten, "legungen", QStringLiteral("Legungen"), &MDIForm1::zeigeLegungen);
+    kartenlegenMenue_ = bar->addMenu(QStringLiteral("Kartenlegen"));
+    kartenlegenMenue_->setObjectName(QStringLiteral("karten"));
+    anleitungEintrag_ =
+        eintrag(kartenlegenMenue_, "anleitung", QStringLiteral("Anleitung"), &MDIForm1::anleitungZeigen);
+    kartenlegenEintrag_ = eintrag(kartenlegenMenue_, "kartenlegen", QStringLiteral("Legemuster, Kartenlegen"),
+                                  &MDIForm1::zeigeKartenlegen);
+    editorEintrag_ = eintrag(kartenlegenMenue_, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
+    legungenEintrag_ = eintrag(kartenlegenMenue_, "legungen", QStringLiteral("Legungen"), &MDIForm1::zeigeLegungen);
 
-    ueber = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::ueber_Click);
-    spende = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spende_Click);
-    beenden = eintrag(bar, "beenden", QStringLiteral("Programm beenden"), &MDIForm1::beenden_Click);
+    ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
+    spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
+    beendenEintrag_ = eintrag(bar, "beenden", QStringLiteral("Programm beenden"), &MDIForm1::beendenFragen);
 }
 
 template <class Fenster, class... Argumente>
@@ -100,7 +101,7 @@ Fenster* MDIForm1::kindFenster(QPointer<Fenster>& merker, Argumente&&... argumen
     if (merker)
         return merker;
     auto* fenster = new Fenster(std::forward<Argumente>(argumente)...);
-    QMdiSubWindow* sub = mdiArea->addSubWindow(fenster, Fenster::fensterArt());
+    QMdiSubWindow* sub = arbeitsbereich_->addSubWindow(fenster, Fenster::fensterArt());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(fenster->windowTitle());
     sub->adjustSize();
@@ -130,7 +131,7 @@ void MDIForm1::verdrahten(Form_tarotkarte& viewer)
 
 void MDIForm1::verdrahten(Form_kartenlegen& tisch)
 {
-    tisch.startLinks = [this] { return fensterTarotkarte()->breiteTwips() + 200; };
+    tisch.setzeStartLinks([this] { return fensterTarotkarte()->breiteTwips() + 200; });
     ui::connectGuarded(&tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
                        [this](int n) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), n)); });
     ui::connectGuarded(&tisch, &Form_kartenlegen::vorlageGewuenscht, this, *plattform_.messages,
@@ -173,7 +174,7 @@ void MDIForm1::zeigeLegungen()
         journal->neuEinlesen();
     } else if (QMdiSubWindow* sub = rahmen(journal)) {
         // A new journal stands whole and in the middle of the work area, above the others.
-        const QSize bereich = mdiArea->viewport()->size();
+        const QSize bereich = arbeitsbereich_->viewport()->size();
         const QSize groesse = sub->size().boundedTo(bereich);
         sub->resize(groesse);
         sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
@@ -219,7 +220,7 @@ void MDIForm1::zeige(QWidget* fenster)
         sub->showNormal();
     sub->show();
     sub->raise();
-    mdiArea->setActiveSubWindow(sub);
+    arbeitsbereich_->setActiveSubWindow(sub);
 }
 
 void MDIForm1::zeigeKartenlegen() { zeige(fensterKartenlegen()); }
@@ -245,13 +246,13 @@ void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, dou
     normaleGrenzen_->set(twips::rectToPixels(links, oben, breite, hoehe));
 }
 
-void MDIForm1::karte_Click(int kartennummer) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), kartennummer)); }
+void MDIForm1::karteZeigen(int kartennummer) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), kartennummer)); }
 
-void MDIForm1::anleitung_Click() { fensterTarotkarte()->anleitungAnzeigen(); }
+void MDIForm1::anleitungZeigen() { fensterTarotkarte()->anleitungAnzeigen(); }
 
-void MDIForm1::ueber_Click() { fensterTarotkarte()->willkommen_anzeigen(); }
+void MDIForm1::willkommenZeigen() { fensterTarotkarte()->willkommen_anzeigen(); }
 
-void MDIForm1::spende_Click()
+void MDIForm1::spendenseiteOeffnen()
 {
     QUrl adresse{QString::fromLatin1(produkt::spendenSeite)};
     QUrlQuery abfrage;
@@ -265,7 +266,7 @@ void MDIForm1::spende_Click()
     }
 }
 
-void MDIForm1::beenden_Click()
+void MDIForm1::beendenFragen()
 {
     // Its own question, warning of an unsaved reading in its first line: one question, not two.
     QString text = QStringLiteral("Programm beenden?\r\n\r\nFreiwillige Paypal Spende an ")
@@ -305,19 +306,19 @@ void MDIForm1::tastaturAnlegen()
     // The menu bar without a mouse: Alt and the underlined letter of each title, and F10
     // for the first menu. The captions read the same; screen readers drop the "&".
     const std::pair<QAction*, const char*> buchstaben[] = {
-        {gr_arkanum->menuAction(), "&Großes Arkanum"},
-        {kelche->menuAction(), "K&elche"},
-        {scheiben->menuAction(), "&Scheiben"},
-        {schwerter->menuAction(), "Sch&werter"},
-        {staebe->menuAction(), "S&täbe"},
-        {karten->menuAction(), "&Kartenlegen"},
-        {ueber, "&Über"},
-        {spende, "S&pende"},
-        {beenden, "Programm &beenden"},
+        {grosseArkana_->menuAction(), "&Großes Arkanum"},
+        {kelche_->menuAction(), "K&elche"},
+        {scheiben_->menuAction(), "&Scheiben"},
+        {schwerter_->menuAction(), "Sch&werter"},
+        {staebe_->menuAction(), "S&täbe"},
+        {kartenlegenMenue_->menuAction(), "&Kartenlegen"},
+        {ueberEintrag_, "&Über"},
+        {spendeEintrag_, "S&pende"},
+        {beendenEintrag_, "Programm &beenden"},
     };
     for (const auto& [eintrag, text] : buchstaben)
         eintrag->setText(QString::fromUtf8(text));
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("menueTaste"));
-    connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(gr_arkanum->menuAction()); });
+    connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(grosseArkana_->menuAction()); });
 }

@@ -33,7 +33,7 @@ public:
 
     const QString& anwendungsordner() const { return anwendungsordner_; }
     ui::Platform& plattform() { return plattform_; }
-    QMdiArea* arbeitsbereich() const { return mdiArea; }
+    QMdiArea* arbeitsbereich() const { return arbeitsbereich_; }
 
     // Start-up: the viewer is the start-up window; creating it runs the start-up sequence.
     void starten();
@@ -62,34 +62,19 @@ public:
     Form_legungen* fensterLegungen();
     bool hatLegungen() const { return !legungenFenster_.isNull(); }
     void zeigeLegungen();
-    QAction* legungen = nullptr;
-
-    // Menu bar
-    QMenu* gr_arkanum = nullptr;
-    QMenu* kelche = nullptr;
-    QMenu* scheiben = nullptr;
-    QMenu* schwerter = nullptr;
-    QMenu* staebe = nullptr;
-    std::array<QAction*, 79> karte{}; // karte[1] … karte[78]
-    QMenu* karten = nullptr;
-    QAction* anleitung = nullptr;
-    QAction* kartenlegen = nullptr;
-    QAction* editor = nullptr;
-    QAction* ueber = nullptr;
-    QAction* spende = nullptr;
-    QAction* beenden = nullptr;
-
-    void karte_Click(int kartennummer);
-    void anleitung_Click();
-    void ueber_Click();
-    void spende_Click();
-    void beenden_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The menu commands.
+    void karteZeigen(int kartennummer); // karte_Click
+    void anleitungZeigen();             // anleitung_Click
+    void willkommenZeigen();            // ueber_Click
+    void spendenseiteOeffnen();         // spende_Click
+    void beendenFragen();               // beenden_Click
+
     void menueAnlegen();
     void tastaturAnlegen();
     template <class Fenster, class... Argumente>
@@ -105,7 +90,25 @@ private:
 
     QString anwendungsordner_;
     ui::Platform& plattform_;
-    QMdiArea* mdiArea = nullptr;
+    QMdiArea* arbeitsbereich_ = nullptr; // objectName mdiArea
+
+    // The menu bar. Each menu and entry has its name in the program as objectName:
+    // gr_arkanum, kelche, scheiben, schwerter, staebe with karte1 … karte78; karten
+    // with anleitung, kartenlegen, editor, legungen; then ueber, spende, beenden.
+    QMenu* grosseArkana_ = nullptr;
+    QMenu* kelche_ = nullptr;
+    QMenu* scheiben_ = nullptr;
+    QMenu* schwerter_ = nullptr;
+    QMenu* staebe_ = nullptr;
+    std::array<QAction*, 79> kartenEintraege_{}; // by card number, 1 … 78
+    QMenu* kartenlegenMenue_ = nullptr;
+    QAction* anleitungEintrag_ = nullptr;
+    QAction* kartenlegenEintrag_ = nullptr;
+    QAction* editorEintrag_ = nullptr;
+    QAction* legungenEintrag_ = nullptr;
+    QAction* ueberEintrag_ = nullptr;
+    QAction* spendeEintrag_ = nullptr;
+    QAction* beendenEintrag_ = nullptr;
     QPointer<Form_tarotkarte> tarotkarteFenster_;
     QPointer<Form_kartenlegen> kartenlegenFenster_;
     QPointer<Form_editor> editorFenster_;

@@ -129,7 +129,7 @@ Form_kartenlegen::Form_kartenlegen(QString anwendungsordner, ui::Platform& platt
     musterAnlegen();
     legendeAnlegen();
     kartenAnlegen();
-    Frame1->raise();
+    legendeRahmen_->raise();
     auswahlAnlegen();
     ziehen_ = std::make_unique<KartenZiehen>(*this);
     fokusrahmen_ = new Fokusrahmen(this);
@@ -153,19 +153,19 @@ void Form_kartenlegen::musterAnlegen()
 {
     for (int k = 1; k <= legemuster::positionen; ++k) {
         const legemuster::Platz platz = legemuster::platz(k);
-        pos[k] = new Positionsrahmen(this);
-        pos[k]->setObjectName(QStringLiteral("pos%1").arg(k));
-        pos[k]->setAccessibleName(QStringLiteral("Position %1").arg(k));
-        platzieren(pos[k], platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe);
+        positionsrahmen_[k] = new Positionsrahmen(this);
+        positionsrahmen_[k]->setObjectName(QStringLiteral("pos%1").arg(k));
+        positionsrahmen_[k]->setAccessibleName(QStringLiteral("Position %1").arg(k));
+        platzieren(positionsrahmen_[k], platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe);
     }
     for (int k = 1; k <= legemuster::positionen; ++k) {
         const legemuster::Platz platz = legemuster::platz(k);
-        num[k] = new QLabel(QString::number(k), this);
-        num[k]->setObjectName(QStringLiteral("num%1").arg(k));
-        num[k]->setAlignment(Qt::AlignCenter);
-        num[k]->setFont(arial(12, true));
-        num[k]->setAutoFillBackground(false);
-        platzieren(num[k], platz.links, platz.oben + legemuster::nummerAbstand, legemuster::rahmenBreite,
+        nummern_[k] = new QLabel(QString::number(k), this);
+        nummern_[k]->setObjectName(QStringLiteral("num%1").arg(k));
+        nummern_[k]->setAlignment(Qt::AlignCenter);
+        nummern_[k]->setFont(arial(12, true));
+        nummern_[k]->setAutoFillBackground(false);
+        platzieren(nummern_[k], platz.links, platz.oben + legemuster::nummerAbstand, legemuster::rahmenBreite,
                    legemuster::nummerHoehe);
     }
 }
@@ -174,15 +174,15 @@ void Form_kartenlegen::kartenAnlegen()
 {
     // Pic1 at the bottom up to Pic74, then Pic78 up to Pic75 on top.
     auto anlegen = [this](int n) {
-        Pic[n] = new Tischkarte(n, *this, this);
-        Pic[n]->resize(twips::toPixels(Tischkarte::breite), twips::toPixels(Tischkarte::hoehe));
+        karten_[n] = new Tischkarte(n, *this, this);
+        karten_[n]->resize(twips::toPixels(Tischkarte::breite), twips::toPixels(Tischkarte::hoehe));
     };
     for (int n = 1; n <= 74; ++n)
         anlegen(n);
     for (int n = 78; n >= 75; --n)
         anlegen(n);
     // The deck is one stop in the Tab order: only the card whose turn it is takes the Tab focus.
-    Pic[tabKarte_]->setFocusPolicy(Qt::TabFocus);
+    karten_[tabKarte_]->setFocusPolicy(Qt::TabFocus);
 
     // The grid they stand in until the first scatter.
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
@@ -195,46 +195,46 @@ void Form_kartenlegen::kartenAnlegen()
             zeile = 5;
             spalte = n - 65;
         }
-        Pic[n]->moveTwips(240 + 840 * spalte, 360 + 720 * zeile);
+        karten_[n]->moveTwips(240 + 840 * spalte, 360 + 720 * zeile);
     }
 }
 
 void Form_kartenlegen::legendeAnlegen()
 {
-    Frame1 = gruppenrahmen(this, "Frame1", QStringLiteral("Legende"), 120);
-    legende = new RichTextBox(Frame1);
-    legende->setObjectName(QStringLiteral("legende"));
-    legende->setAccessibleName(QStringLiteral("Legende"));
-    legende->setTwipsPerUnit(1);
-    platzieren(legende, 120, 360, 2655, 4215);
-    legende->setFont(arial(9.75, false));
-    legende->document()->setDefaultFont(arial(9.75, false));
+    legendeRahmen_ = gruppenrahmen(this, "Frame1", QStringLiteral("Legende"), 120);
+    legendeFeld_ = new RichTextBox(legendeRahmen_);
+    legendeFeld_->setObjectName(QStringLiteral("legende"));
+    legendeFeld_->setAccessibleName(QStringLiteral("Legende"));
+    legendeFeld_->setTwipsPerUnit(1);
+    platzieren(legendeFeld_, 120, 360, 2655, 4215);
+    legendeFeld_->setFont(arial(9.75, false));
+    legendeFeld_->document()->setDefaultFont(arial(9.75, false));
     QPalette p = tischpalette();
     p.setColor(QPalette::Base, tischgrau);
-    legende->setPalette(p);
-    legende->setReadOnly(true);
+    legendeFeld_->setPalette(p);
+    legendeFeld_->setReadOnly(true);
 }
 
 void Form_kartenlegen::auswahlAnlegen()
 {
-    Frame2 = gruppenrahmen(this, "Frame2", QStringLiteral("Legemuster"), 9480);
-    muster_ = new QButtonGroup(Frame2);
-    muster_->setExclusive(true);
+    musterRahmen_ = gruppenrahmen(this, "Frame2", QStringLiteral("Legemuster"), 9480);
+    musterGruppe_ = new QButtonGroup(musterRahmen_);
+    musterGruppe_->setExclusive(true);
     for (int n = 1; n <= legemuster::anzahl; ++n) {
-        Option[n] = new QRadioButton(QStringLiteral("opt%1").arg(n), Frame2);
-        Option[n]->setObjectName(QStringLiteral("Option%1").arg(n));
-        platzieren(Option[n], 240, 480 * n, 2415, 255);
-        Option[n]->setFont(arial(9, true));
-        Option[n]->setPalette(tischpalette());
-        muster_->addButton(Option[n], n);
-        verbinden(Option[n], [this, n] { OptionN_Click(n); });
+        musterKnoepfe_[n] = new QRadioButton(QStringLiteral("opt%1").arg(n), musterRahmen_);
+        musterKnoepfe_[n]->setObjectName(QStringLiteral("Option%1").arg(n));
+        platzieren(musterKnoepfe_[n], 240, 480 * n, 2415, 255);
+        musterKnoepfe_[n]->setFont(arial(9, true));
+        musterKnoepfe_[n]->setPalette(tischpalette());
+        musterGruppe_->addButton(musterKnoepfe_[n], n);
+        verbinden(musterKnoepfe_[n], [this, n] { legemusterGewaehlt(n); });
     }
-    Com_mischen = knopf(Frame2, "Com_mischen", QStringLiteral("MISCHEN"), 240);
-    Com_mischen->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
-    Com_editor = knopf(Frame2, "Com_editor", QStringLiteral("EDITOR"), 1560);
-    Com_editor->setToolTip(QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
-    verbinden(Com_mischen, [this] { Com_mischen_Click(); });
-    verbinden(Com_editor, [this] { Com_editor_Click(); });
+    mischenKnopf_ = knopf(musterRahmen_, "Com_mischen", QStringLiteral("MISCHEN"), 240);
+    mischenKnopf_->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
+    editorKnopf_ = knopf(musterRahmen_, "Com_editor", QStringLiteral("EDITOR"), 1560);
+    editorKnopf_->setToolTip(QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
+    verbinden(mischenKnopf_, [this] { mischen(); });
+    verbinden(editorKnopf_, [this] { vorlageAnfordern(); });
 }
 
 // ---------------------------------------------------------------- load and size
@@ -242,8 +242,8 @@ void Form_kartenlegen::auswahlAnlegen()
 void Form_kartenlegen::Form_Load()
 {
     karten_verdecken();
-    if (QMdiSubWindow* rahmen = ui::subWindowOf(this); rahmen && startLinks)
-        rahmen->move(twips::toPixels(startLinks()), 0);
+    if (QMdiSubWindow* rahmen = ui::subWindowOf(this); rahmen && startLinks_)
+        rahmen->move(twips::toPixels(startLinks_()), 0);
     karten_verteilen();
     legemuster_auslosen();
     optionen_laden();
@@ -269,7 +269,7 @@ void Form_kartenlegen::karten_verdecken()
     const QPixmap ruecken = ui::orThrow(
         bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
-        Pic[n]->zeigeRueckseite(ruecken);
+        karten_[n]->zeigeRueckseite(ruecken);
 }
 
 void Form_kartenlegen::karten_verteilen()
@@ -281,11 +281,11 @@ void Form_kartenlegen::karten_verteilen()
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
         const double links = (w - 1000 - 100 + 1) * zufall.next() + 100;
         const double oben = (h - 7000 - 100 + 1) * zufall.next() + 100;
-        Pic[n]->moveTwips(links, oben);
+        karten_[n]->moveTwips(links, oben);
     }
 }
 
-void Form_kartenlegen::Com_mischen_Click()
+void Form_kartenlegen::mischen()
 {
     karten_verdecken();
     karten_verteilen();
@@ -293,23 +293,23 @@ void Form_kartenlegen::Com_mischen_Click()
 
 void Form_kartenlegen::karte_aufdecken(int n)
 {
-    Pic[n]->zeigeVorderseite(ui::orThrow(
-        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), Pic[n]->devicePixelRatio())));
+    karten_[n]->zeigeVorderseite(ui::orThrow(bilder_.load(
+        katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), karten_[n]->devicePixelRatio())));
     emit karteAufgedeckt(n);
 }
 
 // ---------------------------------------------------------------- moving and turning
 
-void Form_kartenlegen::PicN_MouseUp(int n) { Pic[n]->setDragMode(Tischkarte::Ziehmodus::Automatisch); }
+void Form_kartenlegen::ziehmodusAutomatisch(int n) { karten_[n]->setDragMode(Tischkarte::Ziehmodus::Automatisch); }
 
-void Form_kartenlegen::PicN_DragDrop(int n) { Pic[n]->setDragMode(Tischkarte::Ziehmodus::Manuell); }
+void Form_kartenlegen::ziehmodusManuell(int n) { karten_[n]->setDragMode(Tischkarte::Ziehmodus::Manuell); }
 
-void Form_kartenlegen::PicN_DblClick(int n) { karte_aufdecken(n); }
+void Form_kartenlegen::karteAufdeckenPerDoppelklick(int n) { karte_aufdecken(n); }
 
-void Form_kartenlegen::Form_DragDrop(int gezogeneKarte, double x, double y)
+void Form_kartenlegen::karteHinlegen(int gezogeneKarte, double x, double y)
 {
     // Half a table card's size, so that it lands with its centre on the pointer.
-    Pic[gezogeneKarte]->moveTwips(x - Tischkarte::breite / 2, y - Tischkarte::hoehe / 2);
+    karten_[gezogeneKarte]->moveTwips(x - Tischkarte::breite / 2, y - Tischkarte::hoehe / 2);
 }
 
 void Form_kartenlegen::karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) { ziehen_->beginnen(karte, tischPunkt); }
@@ -326,9 +326,9 @@ void Form_kartenlegen::ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunk
     geschuetzt([&] {
         switch (ziel.art) {
         case KartenZiehen::Ziel::Art::Tisch:
-            Form_DragDrop(n, twips::fromPixels(1) * tischPunkt.x(), twips::fromPixels(1) * tischPunkt.y());
+            karteHinlegen(n, twips::fromPixels(1) * tischPunkt.x(), twips::fromPixels(1) * tischPunkt.y());
             break;
-        case KartenZiehen::Ziel::Art::Karte: PicN_DragDrop(ziel.karte); break;
+        case KartenZiehen::Ziel::Art::Karte: ziehmodusManuell(ziel.karte); break;
         case KartenZiehen::Ziel::Art::Nichts: break;
         }
     });
@@ -337,13 +337,13 @@ void Form_kartenlegen::ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunk
 void Form_kartenlegen::karteLosgelassen(Tischkarte& karte)
 {
     const int n = karte.nummer();
-    geschuetzt([&] { PicN_MouseUp(n); });
+    geschuetzt([&] { ziehmodusAutomatisch(n); });
 }
 
 void Form_kartenlegen::karteDoppelgeklickt(Tischkarte& karte)
 {
     const int n = karte.nummer();
-    geschuetzt([&] { PicN_DblClick(n); });
+    geschuetzt([&] { karteAufdeckenPerDoppelklick(n); });
 }
 
 // ---------------------------------------------------------------- the keyboard
@@ -352,11 +352,11 @@ bool Form_kartenlegen::karteTaste(Tischkarte& karte, int taste, Qt::KeyboardModi
 {
     const int n = karte.nummer();
     bool benutzt = false;
-    geschuetzt([&] { benutzt = PicN_KeyDown(n, taste, umschalt); });
+    geschuetzt([&] { benutzt = karteMitTasteBedienen(n, taste, umschalt); });
     return benutzt;
 }
 
-bool Form_kartenlegen::PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umschalt)
+bool Form_kartenlegen::karteMitTasteBedienen(int n, int taste, Qt::KeyboardModifiers umschalt)
 {
     using kartenfolge::Richtung;
     std::optional<Richtung> pfeil;
@@ -382,7 +382,7 @@ bool Form_kartenlegen::PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umsc
     }
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space) {
         // The double-click's own handler, so that a turn by key fails and reports alike.
-        PicN_DblClick(n);
+        karteAufdeckenPerDoppelklick(n);
         return true;
     }
     if (taste >= Qt::Key_1 && taste <= Qt::Key_9) {
@@ -396,7 +396,7 @@ void Form_kartenlegen::karteAufPosition(int n, int nummer)
 {
     // The positions as the user sees them: the shown labels and their captions.
     for (int k = 1; k <= legemuster::positionen; ++k) {
-        if (num[k]->isHidden() || num[k]->text() != QString::number(nummer))
+        if (nummern_[k]->isHidden() || nummern_[k]->text() != QString::number(nummer))
             continue;
         const legemuster::Platz platz = legemuster::platz(k);
         const QPointF mitte =
@@ -412,7 +412,7 @@ void Form_kartenlegen::karteSchieben(int n, int schritteRechts, int schritteRunt
     // Ten pixels: a fine correction; the number keys make the long moves.
     constexpr double schritt = 150;
     using kartenfolge::Richtung;
-    Tischkarte& karte = *Pic[n];
+    Tischkarte& karte = *karten_[n];
     const QRectF ort(karte.leftTwips(), karte.topTwips(), twips::fromPixels(karte.width()),
                      twips::fromPixels(karte.height()));
     const QSizeF tisch(twips::fromPixels(width()), twips::fromPixels(height()));
@@ -432,20 +432,20 @@ void Form_kartenlegen::fokusWeitergeben(int n, kartenfolge::Richtung richtung)
     std::vector<kartenfolge::Ort> orte;
     orte.reserve(katalog::anzahlKarten);
     for (int m = 1; m <= katalog::anzahlKarten; ++m) {
-        const Tischkarte& k = *Pic[m];
+        const Tischkarte& k = *karten_[m];
         orte.push_back({m, QPointF(k.leftTwips() + twips::fromPixels(k.width()) / 2,
                                    k.topTwips() + twips::fromPixels(k.height()) / 2)});
     }
     if (const int m = kartenfolge::nachbar(orte, n, richtung)) {
-        Pic[m]->setFocusPolicy(Qt::TabFocus);
-        Pic[m]->setFocus(Qt::OtherFocusReason);
+        karten_[m]->setFocusPolicy(Qt::TabFocus);
+        karten_[m]->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void Form_kartenlegen::karteFokussiert(Tischkarte& karte)
 {
     if (karte.nummer() != tabKarte_) {
-        Pic[tabKarte_]->setFocusPolicy(Qt::NoFocus);
+        karten_[tabKarte_]->setFocusPolicy(Qt::NoFocus);
         karte.setFocusPolicy(Qt::TabFocus);
         tabKarte_ = karte.nummer();
     }
@@ -456,22 +456,22 @@ void Form_kartenlegen::karteBewegt(Tischkarte& karte) { lageMelden(karte.nummer(
 
 void Form_kartenlegen::lageMelden(int n)
 {
-    const QPointF mitte = QRectF(Pic[n]->geometry()).center();
+    const QPointF mitte = QRectF(karten_[n]->geometry()).center();
     for (int k = 1; k <= legemuster::positionen; ++k) {
-        if (!pos[k]->isHidden() && QRectF(pos[k]->geometry()).contains(mitte)) {
-            Pic[n]->setLage(QStringLiteral("auf Position ") + num[k]->text());
+        if (!positionsrahmen_[k]->isHidden() && QRectF(positionsrahmen_[k]->geometry()).contains(mitte)) {
+            karten_[n]->setLage(QStringLiteral("auf Position ") + nummern_[k]->text());
             return;
         }
     }
-    Pic[n]->setLage(QStringLiteral("auf dem Tisch"));
+    karten_[n]->setLage(QStringLiteral("auf dem Tisch"));
 }
 
 void Form_kartenlegen::lagenMelden()
 {
     for (int k = 1; k <= legemuster::positionen; ++k) {
-        const QString name = QStringLiteral("Position ") + num[k]->text();
-        if (pos[k]->accessibleName() != name)
-            pos[k]->setAccessibleName(name);
+        const QString name = QStringLiteral("Position ") + nummern_[k]->text();
+        if (positionsrahmen_[k]->accessibleName() != name)
+            positionsrahmen_[k]->setAccessibleName(name);
     }
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
         lageMelden(n);
@@ -482,10 +482,10 @@ void Form_kartenlegen::lagenMelden()
 int Form_kartenlegen::ausgewaehltesLegemuster() const
 {
     // The group gives each option button its number as id, and -1 while none is checked.
-    return std::max(muster_->checkedId(), 0);
+    return std::max(musterGruppe_->checkedId(), 0);
 }
 
-void Form_kartenlegen::OptionN_Click(int n)
+void Form_kartenlegen::legemusterGewaehlt(int n)
 {
     legende_laden();
     legemuster_zeigen(n);
@@ -493,17 +493,17 @@ void Form_kartenlegen::OptionN_Click(int n)
 
 void Form_kartenlegen::legemuster_zeigen(int n)
 {
-    const bool gewaehlt = Option[n]->isChecked();
+    const bool gewaehlt = musterKnoepfe_[n]->isChecked();
     if (gewaehlt)
         for (int k = 1; k <= legemuster::positionen; ++k)
-            pos[k]->setVisible(legemuster::benutzt(n, k));
+            positionsrahmen_[k]->setVisible(legemuster::benutzt(n, k));
     nummern_zuruecksetzen();
     if (gewaehlt) {
         for (int k = 1; k <= legemuster::positionen; ++k)
             if (legemuster::benutzt(n, k))
-                num[k]->setText(QString::number(legemuster::nummer(n, k)));
+                nummern_[k]->setText(QString::number(legemuster::nummer(n, k)));
         for (int k = 1; k <= legemuster::positionen; ++k)
-            num[k]->setVisible(legemuster::benutzt(n, k));
+            nummern_[k]->setVisible(legemuster::benutzt(n, k));
     }
     lagenMelden();
 }
@@ -512,14 +512,14 @@ void Form_kartenlegen::nummern_zuruecksetzen()
 {
     // num8 and num9 keep their own numbers in every pattern.
     for (int k = 1; k <= 7; ++k)
-        num[k]->setText(QString::number(k));
+        nummern_[k]->setText(QString::number(k));
 }
 
 void Form_kartenlegen::legende_laden()
 {
     const int n = ausgewaehltesLegemuster();
     if (legemuster::gueltig(n))
-        ui::orThrow(legende->loadFile(katalog::ressourcenpfad(anwendungsordner_, legemuster::legendendatei(n))));
+        ui::orThrow(legendeFeld_->loadFile(katalog::ressourcenpfad(anwendungsordner_, legemuster::legendendatei(n))));
 }
 
 void Form_kartenlegen::legemuster_auslosen()
@@ -528,7 +528,7 @@ void Form_kartenlegen::legemuster_auslosen()
     zufall.reseedFromClock();
     const int n = static_cast<int>(std::floor(7 * zufall.next())) + 1;
     // A draw of exactly 1.0 would be out of range; a generator of [0, 1) never gives it.
-    Option[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
+    musterKnoepfe_[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
     legende_laden();
     if (const int muster = ausgewaehltesLegemuster(); legemuster::gueltig(muster))
         legemuster_zeigen(muster);
@@ -547,10 +547,10 @@ void Form_kartenlegen::optionen_laden()
             return;
         }
         for (const QString& zeile : legemuster::textzeilen(*inhalt))
-            Option[n]->setText(zeile);
+            musterKnoepfe_[n]->setText(zeile);
     }
 }
 
 // ---------------------------------------------------------------- the editor
 
-void Form_kartenlegen::Com_editor_Click() { emit vorlageGewuenscht(ausgewaehltesLegemuster()); }
+void Form_kartenlegen::vorlageAnfordern() { emit vorlageGewuenscht(ausgewaehltesLegemuster()); }

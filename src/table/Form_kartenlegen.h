@@ -44,38 +44,12 @@ public:
 
     static Qt::WindowFlags fensterArt();
 
-    // Controls. The arrays are indexed by number: Pic[1] … Pic[78], pos[1] … pos[9],
-    // num[1] … num[9], Option[1] … Option[7]; index 0 stays empty.
-    std::array<Tischkarte*, 79> Pic{};
-    std::array<Positionsrahmen*, 10> pos{};
-    std::array<QLabel*, 10> num{};
-    QGroupBox* Frame1 = nullptr;
-    RichTextBox* legende = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, 8> Option{};
-    QPushButton* Com_mischen = nullptr;
-    QPushButton* Com_editor = nullptr;
-
-    // Handlers
     void Form_Load();
-    void Com_mischen_Click();
-    void Com_editor_Click();
-    void OptionN_Click(int n);
-    void PicN_MouseUp(int n);
-    void PicN_DragDrop(int n);
-    void PicN_DblClick(int n);
-    bool PicN_KeyDown(int n, int taste, Qt::KeyboardModifiers umschalt);
-    void Form_DragDrop(int gezogeneKarte, double x, double y);
 
     // The deck
     void karten_verdecken();
     void karten_verteilen();
     void karte_aufdecken(int n);
-
-    // The keyboard's ways of laying a card: onto the position that shows `nummer`,
-    // as a drop at its centre would; and a small step across the table.
-    void karteAufPosition(int n, int nummer);
-    void karteSchieben(int n, int schritteRechts, int schritteRunter);
 
     // The card that Tab reaches in the deck: the top of the stack until another one
     // had the focus, then the one focused last.
@@ -85,8 +59,6 @@ public:
     void legemuster_zeigen(int n);
     void nummern_zuruecksetzen();
     void legende_laden();
-    void legemuster_auslosen();
-    void optionen_laden();
 
     // A saved spread back on the table: its pattern chosen as a click on its button
     // would, its cards centred on their positions and turned as they were saved, the
@@ -98,7 +70,7 @@ public:
 
     // Where the table's frame stands at load time, in twips from the left; asked then,
     // because it goes beside the viewer. Without it the frame stays where it opened.
-    std::function<double()> startLinks;
+    void setzeStartLinks(std::function<double()> startLinks) { startLinks_ = std::move(startLinks); }
 
     // The window's outer size in twips: the client area plus frame and title bar.
     double breiteTwips() const;
@@ -118,6 +90,24 @@ signals:
     void vorlageGewuenscht(int muster);
 
 private:
+    // Handlers of the buttons and the cards.
+    void mischen();                           // Com_mischen_Click
+    void vorlageAnfordern();                  // Com_editor_Click
+    void legemusterGewaehlt(int n);           // OptionN_Click
+    void ziehmodusAutomatisch(int n);         // PicN_MouseUp
+    void ziehmodusManuell(int n);             // PicN_DragDrop: a card was dropped on card n
+    void karteAufdeckenPerDoppelklick(int n); // PicN_DblClick
+    bool karteMitTasteBedienen(int n, int taste, Qt::KeyboardModifiers umschalt); // PicN_KeyDown
+    void karteHinlegen(int gezogeneKarte, double x, double y);                    // Form_DragDrop
+
+    void legemuster_auslosen();
+    void optionen_laden();
+
+    // The keyboard's ways of laying a card: onto the position that shows `nummer`,
+    // as a drop at its centre would; and a small step across the table.
+    void karteAufPosition(int n, int nummer);
+    void karteSchieben(int n, int schritteRechts, int schritteRunter);
+
     void kartenAnlegen();
     void musterAnlegen();
     void legendeAnlegen();
@@ -142,10 +132,24 @@ private:
     void lageMelden(int n);
     void lagenMelden();
 
+    // The controls, indexed by number from 1; index 0 stays empty. Each control's
+    // objectName is its name in the program and the manual (Pic1 … Pic78, pos1 … pos9,
+    // num1 … num9, Option1 … Option7).
+    std::array<Tischkarte*, 79> karten_{};
+    std::array<Positionsrahmen*, 10> positionsrahmen_{};
+    std::array<QLabel*, 10> nummern_{};
+    QGroupBox* legendeRahmen_ = nullptr; // Frame1
+    RichTextBox* legendeFeld_ = nullptr; // legende
+    QGroupBox* musterRahmen_ = nullptr;  // Frame2
+    std::array<QRadioButton*, 8> musterKnoepfe_{};
+    QPushButton* mischenKnopf_ = nullptr; // Com_mischen
+    QPushButton* editorKnopf_ = nullptr;  // Com_editor
+
     QString anwendungsordner_;
     ui::Platform& plattform_;
+    std::function<double()> startLinks_;
     ui::PictureLoader bilder_;
-    QButtonGroup* muster_ = nullptr;
+    QButtonGroup* musterGruppe_ = nullptr;
     std::unique_ptr<KartenZiehen> ziehen_;
     Fokusrahmen* fokusrahmen_ = nullptr;
     int tabKarte_ = 75;

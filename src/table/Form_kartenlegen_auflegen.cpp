@@ -15,8 +15,8 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
     if (!legemuster::gueltig(muster))
         return;
     // As the user's click: the button selected, then its handler (legend and positions).
-    Option[muster]->setChecked(true);
-    OptionN_Click(muster);
+    musterKnoepfe_[muster]->setChecked(true);
+    legemusterGewaehlt(muster);
 
     QList<legebild::Belegung> geordnet = belegungen;
     std::stable_sort(geordnet.begin(), geordnet.end(),
@@ -35,16 +35,17 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
             continue;
         const legemuster::Platz platz = legemuster::platz(rahmen);
         // Centred on the frame, as a drop at its centre lays a card of the table's size.
-        Pic[b.karte]->moveTwips(platz.links + legemuster::rahmenBreite / 2 - 375,
-                                platz.oben + legemuster::rahmenHoehe / 2 - 585);
+        karten_[b.karte]->moveTwips(platz.links + legemuster::rahmenBreite / 2 - 375,
+                                    platz.oben + legemuster::rahmenHoehe / 2 - 585);
         if (b.offen) {
-            Pic[b.karte]->zeigeVorderseite(
+            karten_[b.karte]->zeigeVorderseite(
                 ui::orThrow(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(b.karte)),
-                                         Pic[b.karte]->devicePixelRatio())));
+                                         karten_[b.karte]->devicePixelRatio())));
             zuletztAufgedeckt = b.karte;
         } else {
-            Pic[b.karte]->zeigeRueckseite(ui::orThrow(bilder_.load(
-                katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), Pic[b.karte]->devicePixelRatio())));
+            karten_[b.karte]->zeigeRueckseite(
+                ui::orThrow(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()),
+                                         karten_[b.karte]->devicePixelRatio())));
         }
     }
     // The viewer shows the last turned card in position order, once, as a turn by hand would have left it.

@@ -100,7 +100,7 @@ legebild::Aufnahme Form_kartenlegen::legebildAufnehmen() const
     if (!legemuster::gueltig(muster))
         return aufnahme;
     aufnahme.muster = muster;
-    aufnahme.beschriftung = Option[muster]->text();
+    aufnahme.beschriftung = musterKnoepfe_[muster]->text();
     // The cards from the top of the stack down: creation order is stacking order.
     QList<const Tischkarte*> stapel;
     for (const QObject* kind : children())

@@ -42,34 +42,34 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    RTB_karte = new RichTextBox(this);
-    RTB_karte->setObjectName(QStringLiteral("RTB_karte"));
-    RTB_karte->setAccessibleName(QStringLiteral("Kartentext"));
-    RTB_karte->setTwipsPerUnit(twips::perPixel);
-    RTB_karte->setGeometry(296, 0, 449, 401);
-    RTB_karte->setFrameShape(QFrame::NoFrame);
-    QPalette tp = RTB_karte->palette();
+    kartentextFeld_ = new RichTextBox(this);
+    kartentextFeld_->setObjectName(QStringLiteral("RTB_karte"));
+    kartentextFeld_->setAccessibleName(QStringLiteral("Kartentext"));
+    kartentextFeld_->setTwipsPerUnit(twips::perPixel);
+    kartentextFeld_->setGeometry(296, 0, 449, 401);
+    kartentextFeld_->setFrameShape(QFrame::NoFrame);
+    QPalette tp = kartentextFeld_->palette();
     tp.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    RTB_karte->setPalette(tp);
-    RTB_karte->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    kartentextFeld_->setPalette(tp);
+    kartentextFeld_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    Picture_karte = new PictureBox(this);
-    Picture_karte->setObjectName(QStringLiteral("Picture_karte"));
-    Picture_karte->setAccessibleName(QStringLiteral("Kartenbild"));
-    Picture_karte->setGeometry(24, 8, 250, 389);
-    Picture_karte->setBackground(Qt::white);
+    kartenbild_ = new PictureBox(this);
+    kartenbild_->setObjectName(QStringLiteral("Picture_karte"));
+    kartenbild_->setAccessibleName(QStringLiteral("Kartenbild"));
+    kartenbild_->setGeometry(24, 8, 250, 389);
+    kartenbild_->setBackground(Qt::white);
     // Built into the program, so always there; were one not, the window would still stand.
     if (const ui::Result<QPixmap> bild = ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio()))
-        Picture_karte->setPicture(*bild);
+        kartenbild_->setPicture(*bild);
 
-    symbol = new PictureBox(this);
-    symbol->setObjectName(QStringLiteral("symbol"));
-    symbol->setAccessibleName(QStringLiteral("Velmora-Logo"));
-    symbol->setGeometry(20, 400, 259, 287);
-    symbol->setBackground(palette().color(QPalette::Base));
-    symbol->setAutoSize(true);
+    logo_ = new PictureBox(this);
+    logo_->setObjectName(QStringLiteral("symbol"));
+    logo_->setAccessibleName(QStringLiteral("Velmora-Logo"));
+    logo_->setGeometry(20, 400, 259, 287);
+    logo_->setBackground(palette().color(QPalette::Base));
+    logo_->setAutoSize(true);
     if (const ui::Result<QPixmap> logo = ui::loadPicture(QStringLiteral(":/bilder/logo.gif"), devicePixelRatio()))
-        symbol->setPicture(*logo);
+        logo_->setPicture(*logo);
 
     resize(twips::toPixels(breite_), twips::toPixels(hoehe_));
 }
@@ -87,31 +87,46 @@ void Form_tarotkarte::Form_Load()
     emit geladen();
 }
 
-QString Form_tarotkarte::kartentext() const { return RTB_karte->text(); }
+QString Form_tarotkarte::kartentext() const { return kartentextFeld_->text(); }
 
 void Form_tarotkarte::willkommen_anzeigen()
 {
-    RTB_karte->setText(Module1::willkommenstext());
-    Module1::willkommen_formatieren(*RTB_karte, hoeheTwips() / twips::perPixel);
+    kartentextFeld_->setText(Module1::willkommenstext());
+    Module1::willkommen_formatieren(*kartentextFeld_, hoeheTwips() / twips::perPixel);
 }
 
 void Form_tarotkarte::anleitungAnzeigen()
 {
-    ui::orThrow(RTB_karte->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung())));
-    Module1::anleitung_formatieren(*RTB_karte);
+    ui::orThrow(kartentextFeld_->loadFile(katalog::ressourcenpfad(anwendungsordner_, katalog::anleitung())));
+    Module1::anleitung_formatieren(*kartentextFeld_);
 }
 
 void Form_tarotkarte::kartenfenster_anordnen()
 {
     setzeHoeheTwips(11500);
-    RTB_karte->setBoxWidth(430);
-    setzeBreiteTwips((Picture_karte->width() + RTB_karte->boxWidth()) * twips::perPixel + 690);
+    kartentextFeld_->setBoxWidth(430);
+    setzeBreiteTwips((kartenbild_->width() + kartentextFeld_->boxWidth()) * twips::perPixel + 690);
     setzePositionTwips(0, 0);
 }
 
-void Form_tarotkarte::Form_Resize() { RTB_karte->setBoxHeight(hoeheTwips() / twips::perPixel); }
+ui::Result<> Form_tarotkarte::kartenbildLaden(const QString& pfad)
+{
+    const ui::Result<QPixmap> bild = ui::loadPicture(pfad, kartenbild_->devicePixelRatio());
+    if (!bild)
+        return bild.failure();
+    kartenbild_->setPicture(*bild);
+    return {};
+}
 
-void Form_tarotkarte::Form_DblClick() { kartenfenster_anordnen(); }
+ui::Result<> Form_tarotkarte::kartentextLaden(const QString& pfad)
+{
+    if (ui::Result<> text = kartentextFeld_->loadFile(pfad); !text)
+        return text;
+    Module1::kartentext_formatieren(*kartentextFeld_);
+    return {};
+}
+
+void Form_tarotkarte::textfeldAnpassen() { kartentextFeld_->setBoxHeight(hoeheTwips() / twips::perPixel); }
 
 double Form_tarotkarte::breiteTwips() const { return breite_; }
 double Form_tarotkarte::hoeheTwips() const { return hoehe_; }
@@ -149,12 +164,13 @@ void Form_tarotkarte::resizeEvent(QResizeEvent* event)
         hoehe_ = twips::fromPixels(height());
     if (twips::toPixels(breite_) != width())
         breite_ = twips::fromPixels(width());
-    Form_Resize();
+    textfeldAnpassen();
 }
 
 void Form_tarotkarte::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double-click on the window's own background (Form_DblClick) puts it back in place.
     if (childAt(event->position().toPoint()) == nullptr)
-        Form_DblClick();
+        kartenfenster_anordnen();
     event->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Result.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,20 +19,17 @@ public:
 
     static Qt::WindowFlags fensterArt();
 
-    RichTextBox* RTB_karte = nullptr;
-    PictureBox* Picture_karte = nullptr;
-    PictureBox* symbol = nullptr;
-
     void Form_Load();
-    void Form_Resize();
-    void Form_DblClick();
-    void kartenfenster_anordnen();
 
     // What the other windows and the menu ask of the viewer.
     const QString& anwendungsordner() const { return anwendungsordner_; }
     QString kartentext() const; // the text box's plain text, as the editor inserts it
     void willkommen_anzeigen(); // the welcome text in its own look and box size
     void anleitungAnzeigen();   // the manual from the data folder
+    // A card, in two steps: its large picture, then its text in the card-text look.
+    // A file that cannot be read ends the step with its failure; what was done stays.
+    ui::Result<> kartenbildLaden(const QString& pfad);
+    ui::Result<> kartentextLaden(const QString& pfad);
 
     // The window's outer bounds in twips (frameless, so outer and client are one).
     double breiteTwips() const;
@@ -48,6 +47,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Height, width and place of the window and its text box, as the program opens it.
+    void kartenfenster_anordnen();
+    // The text box follows the window's height (Form_Resize).
+    void textfeldAnpassen();
+
+    RichTextBox* kartentextFeld_ = nullptr; // objectName RTB_karte
+    PictureBox* kartenbild_ = nullptr;      // Picture_karte
+    PictureBox* logo_ = nullptr;            // symbol
     QString anwendungsordner_;
     double breite_;
     double hoehe_;

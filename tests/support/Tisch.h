@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MDIForm1.h"
+#include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Tischkarte.h"
@@ -19,6 +20,9 @@ namespace testsupport {
 
 inline QImage bild(const QString& datei) { return QImage(datei).convertToFormat(QImage::Format_ARGB32); }
 inline QImage bild(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// Card n of the table, Pic1 … Pic78, found by its objectName.
+inline Tischkarte* tischkarte(const QObject* tisch, int n) { return steuerelement<Tischkarte>(tisch, "Pic", n); }
 
 // The table after a real start-up, in a main window with room for the viewer and
 // the table side by side. A test program adds the helpers only it needs.
@@ -52,13 +56,19 @@ struct Tisch {
         loslassen(nach);
     }
     void doppelklick(QPoint p) { QTest::mouseDClick(fenster(), Qt::LeftButton, {}, imFenster(p)); }
-    void waehlen(int muster) { QTest::mouseClick(t->Option[muster], Qt::LeftButton, {}, QPoint(6, 8)); }
+    void waehlen(int muster)
+    {
+        QTest::mouseClick(steuerelement<QRadioButton>(t, "Option", muster), Qt::LeftButton, {}, QPoint(6, 8));
+    }
 
-    QPoint mitte(int n) const { return t->Pic[n]->geometry().center(); }
+    QPoint mitte(int n) const { return tischkarte(t, n)->geometry().center(); }
     QPoint mitteVon(const QWidget* w) const { return w->mapTo(t, w->rect().center()); }
-    QPointF ort(int n) const { return {t->Pic[n]->leftTwips(), t->Pic[n]->topTwips()}; }
+    QPointF ort(int n) const { return {tischkarte(t, n)->leftTwips(), tischkarte(t, n)->topTwips()}; }
     QString pfad(const QString& rel) const { return app.path(rel); }
-    bool zeigtRueckseite(int n) const { return bild(t->Pic[n]->picture()) == bild(pfad("kartens/rueckseite.gif")); }
+    bool zeigtRueckseite(int n) const
+    {
+        return bild(tischkarte(t, n)->picture()) == bild(pfad("kartens/rueckseite.gif"));
+    }
 
 private:
     void starten()

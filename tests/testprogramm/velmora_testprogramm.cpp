@@ -15,9 +15,11 @@
 #include "editor/Schnappschuss.h"
 #include "support/Editor.h"
 #include "support/ScriptedPlatform.h"
+#include "support/Steuerelement.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::steuerelement;
 using testsupport::thema;
 
 namespace {
@@ -55,11 +58,11 @@ void ausfuehren(MDIForm1& haupt, ScriptedPlatform& seams, const QString& zeile)
         haupt.fensterEditor()->schnappschuss().setzeFristen(rest.section(' ', 0, 0).toInt(),
                                                             rest.section(' ', 1, 1).toInt());
     } else if (befehl == QLatin1String("editor")) {
-        haupt.editor->trigger();
+        steuerelement<QAction>(&haupt, "editor")->trigger();
     } else if (befehl == QLatin1String("vorlage")) {
         Form_kartenlegen* tisch = haupt.fensterKartenlegen();
-        tisch->Option[rest.toInt()]->click();
-        tisch->Com_editor->click();
+        steuerelement<QRadioButton>(tisch, "Option", rest.toInt())->click();
+        steuerelement<QPushButton>(tisch, "Com_editor")->click();
     } else if (befehl == QLatin1String("tippen")) {
         Form_editor* e = haupt.fensterEditor();
         editortext(e)->setFocus();
@@ -84,7 +87,7 @@ void ausfuehren(MDIForm1& haupt, ScriptedPlatform& seams, const QString& zeile)
     } else if (befehl == QLatin1String("beenden")) {
         seams.messages->answers.push_front(ui::Answer::Yes);
         antworten("ok");
-        haupt.beenden->trigger();
+        steuerelement<QAction>(&haupt, "beenden")->trigger();
         return;
     } else if (befehl == QLatin1String("zustand")) {
         if (haupt.hatEditor()) {
