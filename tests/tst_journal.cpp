@@ -19,6 +19,7 @@
 #include "viewer/Form_tarotkarte.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -629,6 +630,56 @@ private slots:
                 erreicht << QApplication::focusWidget();
         }
         QCOMPARE(erreicht, (QList<QWidget*>{suche, liste, vorschau, oeffnen, statistikKnopf}));
+    }
+
+    // Tab leaves a statistics table for the next control, Shift+Tab for the one before;
+    // the arrows move within the table.
+    void statistikTabellenLassenTabDurch_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("davor");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("Anteile") << "anteile"
+                                 << "zeitraum"
+                                 << "statistikTabelle";
+        QTest::newRow("Karten") << "statistikTabelle"
+                                << "anteile"
+                                << "Com_oeffnen";
+    }
+
+    void statistikTabellenLassenTabDurch()
+    {
+        QFETCH(QString, tabelle);
+        QFETCH(QString, davor);
+        QFETCH(QString, danach);
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Eins_03.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Eins"), 1, QStringLiteral("1:57:offen;2:58:offen;3:1:offen")));
+        t.oeffnen();
+        t.waehlen(QStringLiteral("Eins"));
+        t.teil<QPushButton>("Com_statistik")->click();
+        auto* const tab = t.teil<QTableWidget>(qPrintable(tabelle));
+        QVERIFY(tab->rowCount() >= 3);
+        auto fokusAuf = [&](QWidget* w) {
+            w->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(w->hasFocus());
+        };
+        auto fokusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+
+        // The arrows stay inside.
+        fokusAuf(tab);
+        tab->setCurrentCell(0, 0);
+        QTest::keyClick(tab, Qt::Key_Down);
+        QCOMPARE(tab->currentRow(), 1);
+        QCOMPARE(fokusName(), tabelle);
+
+        QTest::keyClick(tab, Qt::Key_Tab);
+        QTRY_COMPARE(fokusName(), danach);
+        fokusAuf(tab);
+        QTest::keyClick(tab, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(fokusName(), davor);
     }
 };
 

@@ -40,6 +40,8 @@ QTableWidget* tabelle(QWidget* eltern, const char* name, const QString& zugang, 
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setWordWrap(false);
+    // Tab leaves the table: with it, Tab walked every cell and never came out. The arrows move inside.
+    t->setTabKeyNavigation(false);
     t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int spalte = 1; spalte < spalten.size(); ++spalte)
         t->horizontalHeader()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
