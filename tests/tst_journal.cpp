@@ -681,6 +681,59 @@ private slots:
         QTest::keyClick(tab, Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_COMPARE(fokusName(), davor);
     }
+
+    // Down in the search goes into the results; Tab into the list selects its current row;
+    // the statistics button is a button to a screen reader, shown or not.
+    void listeUndKnopfMitTastatur()
+    {
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Eins_05.02.2021 - 10:15.rtf"), legung(QStringLiteral("Sonne")));
+        t.schreiben(QStringLiteral("legung_Zwei_04.02.2021 - 10:15.rtf"), legung(QStringLiteral("Mond")));
+        t.schreiben(QStringLiteral("legung_Drei_03.02.2021 - 10:15.rtf"), legung(QStringLiteral("Mond und Stern")));
+        t.oeffnen();
+        auto* const suche = t.teil<QLineEdit>("suche");
+        auto* const oeffnen = t.teil<QPushButton>("Com_oeffnen");
+        auto gewaehlt = [&] { return t.j->ausgewaehlt() ? t.j->ausgewaehlt()->thema : QString(); };
+        t.waehlen(QStringLiteral("Eins"));
+
+        // The search leaves out the selected reading: no row is current.
+        t.suchen(QStringLiteral("mond"));
+        QCOMPARE(t.themen(), (QStringList{QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+        QVERIFY(!t.liste()->currentIndex().isValid());
+        QVERIFY(!oeffnen->isEnabled());
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QTest::keyClick(suche, Qt::Key_Down);
+        QTRY_VERIFY(t.liste()->hasFocus());
+        QCOMPARE(gewaehlt(), QStringLiteral("Zwei"));
+        QVERIFY(oeffnen->isEnabled());
+        // Again from the search: one further.
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QTest::keyClick(suche, Qt::Key_Down);
+        QTRY_VERIFY(t.liste()->hasFocus());
+        QCOMPARE(gewaehlt(), QStringLiteral("Drei"));
+
+        // Tab into a list without a selection selects the row it makes current.
+        t.suchen(QStringLiteral("sonne"));
+        QCOMPARE(t.themen(), QStringList{QStringLiteral("Eins")});
+        QVERIFY(!oeffnen->isEnabled());
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QTest::keyClick(suche, Qt::Key_Tab);
+        QTRY_VERIFY(t.liste()->hasFocus());
+        QCOMPARE(gewaehlt(), QStringLiteral("Eins"));
+        QVERIFY(oeffnen->isEnabled());
+
+        auto* const knopf = t.teil<QPushButton>("Com_statistik");
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(knopf);
+        QVERIFY(zugang);
+        QCOMPARE(zugang->role(), QAccessible::Button);
+        QCOMPARE(zugang->text(QAccessible::Name), QStringLiteral("Statistik"));
+        knopf->click();
+        QVERIFY(knopf->isChecked());
+        QCOMPARE(QAccessible::queryAccessibleInterface(knopf)->role(), QAccessible::Button);
+    }
 };
 
 QTEST_MAIN(TstJournal)

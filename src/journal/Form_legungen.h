@@ -84,6 +84,10 @@ private:
     QString auswahlName() const;
     void auswahlGeaendert();
     void knoepfeNachziehen();
+    // Down in the search: into the results, one row further than the current one.
+    void inDieErgebnisse();
+    // Entering the list by Tab: its current row is the selected one.
+    void aktuelleZeileWaehlen();
     void fortschrittZeigen();
     void statistikZeigen();
     QString musterName(int muster) const;
