@@ -734,6 +734,40 @@ private slots:
         QVERIFY(knopf->isChecked());
         QCOMPARE(QAccessible::queryAccessibleInterface(knopf)->role(), QAccessible::Button);
     }
+
+    // With a search, the statistics count what it found and say so; the search may change
+    // while they show. Without a search they count every reading.
+    void statistikUeberDieGefundenen()
+    {
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Turm_05.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Turm"), 1, QStringLiteral("1:57:offen;2:58:offen;3:1:verdeckt")));
+        t.schreiben(QStringLiteral("legung_Turm Liebe_04.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Turm und Liebe"), 1, QStringLiteral("1:2:offen;2:3:offen;3:4:offen")));
+        t.schreiben(QStringLiteral("legung_Liebe_03.01.2020 - 10:00.rtf"), legung(QStringLiteral("Liebe")));
+        t.schreiben(QStringLiteral("legung_Sonne_02.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Sonne"), 1, QStringLiteral("1:5:offen;2:6:offen;3:7:offen")));
+        t.oeffnen();
+        auto* const ueberblick = t.teil<QLabel>("statistikUeberblick");
+        t.teil<QPushButton>("Com_statistik")->click();
+        QCOMPARE(ueberblick->text(), QStringLiteral("3 Legungen mit Legebild, 8 aufgedeckte Karten."));
+
+        t.suchen(QStringLiteral("turm"));
+        QCOMPARE(t.j->statistikErgebnis().legungen, 2);
+        QCOMPARE(t.j->statistikErgebnis().gedreht, 5);
+        QCOMPARE(ueberblick->text(), QStringLiteral("2 gefundene Legungen mit Legebild, 5 aufgedeckte Karten."));
+        QCOMPARE(t.teil<QTableWidget>("statistikTabelle")->rowCount(), 5);
+        // Found, but without a spread: nothing to count from it.
+        t.suchen(QStringLiteral("liebe"));
+        QCOMPARE(t.j->statistikErgebnis().legungen, 1);
+        QCOMPARE(t.j->statistikErgebnis().gedreht, 3);
+        t.suchen(QStringLiteral("regen"));
+        QCOMPARE(ueberblick->text(), QStringLiteral("0 gefundene Legungen mit Legebild, 0 aufgedeckte Karten."));
+
+        t.suchen(QString());
+        QCOMPARE(t.j->statistikErgebnis().legungen, 3);
+        QCOMPARE(ueberblick->text(), QStringLiteral("3 Legungen mit Legebild, 8 aufgedeckte Karten."));
+    }
 };
 
 QTEST_MAIN(TstJournal)

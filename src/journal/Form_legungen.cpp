@@ -397,7 +397,13 @@ void Form_legungen::fortschrittZeigen()
 
 // ---------------------------------------------------------------- search and list
 
-void Form_legungen::sucheGeaendert() { filtern(auswahlName()); }
+void Form_legungen::sucheGeaendert()
+{
+    filtern(auswahlName());
+    // The statistics count what the search finds, also while they show.
+    if (ansichtStapel_->currentWidget() == statistikSeite_)
+        statistikZeigen();
+}
 
 void Form_legungen::filtern(const QString& auswahl)
 {
@@ -598,6 +604,8 @@ QString Form_legungen::musterName(int muster) const
 statistik::Ergebnis Form_legungen::statistikErgebnis() const
 {
     const auto z = static_cast<statistik::Zeitraum>(zeitraumWahl_->currentData().toInt());
+    if (gesucht())
+        return statistik::zaehlen(eintraege_, sichtbar_, z, plattform_.clock->now());
     return statistik::zaehlen(eintraege_, z, plattform_.clock->now());
 }
 
@@ -607,8 +615,9 @@ void Form_legungen::statistikZeigen()
     const QLocale deutsch(QLocale::German);
     auto prozent = [&](double anteil) { return deutsch.toString(anteil * 100, 'f', 1) + QStringLiteral(" %"); };
 
-    QString ueberblick =
-        QStringLiteral("%1 Legungen mit Legebild, %2 aufgedeckte Karten.").arg(e.legungen).arg(e.gedreht);
+    QString ueberblick = gesucht() ? QStringLiteral("%1 gefundene Legungen mit Legebild, %2 aufgedeckte Karten.")
+                                   : QStringLiteral("%1 Legungen mit Legebild, %2 aufgedeckte Karten.");
+    ueberblick = ueberblick.arg(e.legungen).arg(e.gedreht);
     if (liestNoch())
         ueberblick += QStringLiteral(" (Die Legungen werden noch gelesen.)");
     ueberblickText_->setText(ueberblick);

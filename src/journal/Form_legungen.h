@@ -57,6 +57,7 @@ public:
     const legungsdatei::Eintrag* eintragInZeile(int zeile) const;
     const legungsdatei::Eintrag* ausgewaehlt() const;
     QString pfad(const legungsdatei::Eintrag& eintrag) const;
+    // Over what the search found; without a search over every reading.
     statistik::Ergebnis statistikErgebnis() const;
 
 signals:
@@ -90,6 +91,7 @@ private:
     void aktuelleZeileWaehlen();
     void fortschrittZeigen();
     void statistikZeigen();
+    bool gesucht() const { return !suchwoerter_.isEmpty(); }
     QString musterName(int muster) const;
 
     QString anwendungsordner_;
