@@ -768,6 +768,38 @@ private slots:
         QCOMPARE(t.j->statistikErgebnis().legungen, 3);
         QCOMPARE(ueberblick->text(), QStringLiteral("3 Legungen mit Legebild, 8 aufgedeckte Karten."));
     }
+
+    // One of a thing is said in the singular wherever the journal shows a count.
+    void einzahl_data()
+    {
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<QString>("ueberblick");
+        QTest::addColumn<QString>("stand");
+        QTest::newRow("alle") << QString() << "1 Legung mit Legebild, 1 aufgedeckte Karte."
+                              << "1 Legung";
+        QTest::newRow("gefunden") << "turm"
+                                  << "1 gefundene Legung mit Legebild, 1 aufgedeckte Karte."
+                                  << "1 Legung";
+        QTest::newRow("nichts gefunden") << "regen"
+                                         << "0 gefundene Legungen mit Legebild, 0 aufgedeckte Karten."
+                                         << "0 von 1 Legung";
+    }
+
+    void einzahl()
+    {
+        QFETCH(QString, suche);
+        QFETCH(QString, ueberblick);
+        QFETCH(QString, stand);
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Turm_05.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Turm"), 1, QStringLiteral("1:57:offen;2:58:verdeckt")));
+        t.oeffnen();
+        t.teil<QPushButton>("Com_statistik")->click();
+        if (!suche.isEmpty())
+            t.suchen(suche);
+        QCOMPARE(t.teil<QLabel>("statistikUeberblick")->text(), ueberblick);
+        QCOMPARE(t.teil<QLabel>("fortschritt")->text(), stand);
+    }
 };
 
 QTEST_MAIN(TstJournal)

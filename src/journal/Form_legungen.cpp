@@ -386,10 +386,13 @@ void Form_legungen::fortschrittZeigen()
     const int alle = int(eintraege_.size());
     const auto kaputt =
         std::count_if(eintraege_.cbegin(), eintraege_.cend(), [](const legungsdatei::Eintrag& e) { return !e.lesbar; });
-    QString text = sichtbar_.size() == alle ? QStringLiteral("%1 Legungen").arg(alle)
-                                            : QStringLiteral("%1 von %2 Legungen").arg(sichtbar_.size()).arg(alle);
-    if (alle == 1 && sichtbar_.size() == 1)
-        text = QStringLiteral("1 Legung");
+    QString text;
+    if (sichtbar_.size() == alle)
+        text = alle == 1 ? QStringLiteral("1 Legung") : QStringLiteral("%1 Legungen").arg(alle);
+    else if (alle == 1)
+        text = QStringLiteral("%1 von 1 Legung").arg(sichtbar_.size());
+    else
+        text = QStringLiteral("%1 von %2 Legungen").arg(sichtbar_.size()).arg(alle);
     if (kaputt > 0)
         text += QStringLiteral(", %1 nicht lesbar").arg(kaputt);
     standAnzeige_->setText(text);
@@ -615,9 +618,16 @@ void Form_legungen::statistikZeigen()
     const QLocale deutsch(QLocale::German);
     auto prozent = [&](double anteil) { return deutsch.toString(anteil * 100, 'f', 1) + QStringLiteral(" %"); };
 
-    QString ueberblick = gesucht() ? QStringLiteral("%1 gefundene Legungen mit Legebild, %2 aufgedeckte Karten.")
-                                   : QStringLiteral("%1 Legungen mit Legebild, %2 aufgedeckte Karten.");
-    ueberblick = ueberblick.arg(e.legungen).arg(e.gedreht);
+    QString legungen;
+    if (gesucht())
+        legungen = e.legungen == 1 ? QStringLiteral("1 gefundene Legung mit Legebild")
+                                   : QStringLiteral("%1 gefundene Legungen mit Legebild").arg(e.legungen);
+    else
+        legungen = e.legungen == 1 ? QStringLiteral("1 Legung mit Legebild")
+                                   : QStringLiteral("%1 Legungen mit Legebild").arg(e.legungen);
+    const QString gedreht =
+        e.gedreht == 1 ? QStringLiteral("1 aufgedeckte Karte") : QStringLiteral("%1 aufgedeckte Karten").arg(e.gedreht);
+    QString ueberblick = legungen + QStringLiteral(", ") + gedreht + QLatin1Char('.');
     if (liestNoch())
         ueberblick += QStringLiteral(" (Die Legungen werden noch gelesen.)");
     ueberblickText_->setText(ueberblick);
