@@ -800,6 +800,31 @@ private slots:
         QCOMPARE(t.teil<QLabel>("statistikUeberblick")->text(), ueberblick);
         QCOMPARE(t.teil<QLabel>("fortschritt")->text(), stand);
     }
+
+    // A reading without a spread whose text begins as a template does shows that template's
+    // pattern, in parentheses: taken from the text, not from a spread.
+    void legemusterAusDemText()
+    {
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Vorlage_05.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Kleines Kreuz\nDie Mitte: wo ich stehe.")));
+        t.schreiben(QStringLiteral("legung_Frei_04.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Pyramide bauen\nFrei.")));
+        t.schreiben(QStringLiteral("legung_Gelegt_03.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Pyramide\nText"), 1, QStringLiteral("1:57:offen")));
+        t.oeffnen();
+        QCOMPARE(t.themen(),
+                 (QStringList{QStringLiteral("Vorlage"), QStringLiteral("Frei"), QStringLiteral("Gelegt")}));
+        QCOMPARE(t.zelle(0, 2), QStringLiteral("(Kleines Kreuz)"));
+        QCOMPARE(t.zelle(1, 2), QString());
+        QCOMPARE(t.zelle(2, 2), QStringLiteral("3 Karten"));
+
+        // The same from the cache.
+        MDIForm1::rahmen(t.j)->close();
+        QTRY_VERIFY(!t.main->hatLegungen());
+        t.oeffnen();
+        QCOMPARE(t.zelle(0, 2), QStringLiteral("(Kleines Kreuz)"));
+    }
 };
 
 QTEST_MAIN(TstJournal)
