@@ -19,6 +19,7 @@
 #include "viewer/Form_tarotkarte.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -629,6 +630,200 @@ private slots:
                 erreicht << QApplication::focusWidget();
         }
         QCOMPARE(erreicht, (QList<QWidget*>{suche, liste, vorschau, oeffnen, statistikKnopf}));
+    }
+
+    // Tab leaves a statistics table for the next control, Shift+Tab for the one before;
+    // the arrows move within the table.
+    void statistikTabellenLassenTabDurch_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("davor");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("Anteile") << "anteile"
+                                 << "zeitraum"
+                                 << "statistikTabelle";
+        QTest::newRow("Karten") << "statistikTabelle"
+                                << "anteile"
+                                << "Com_oeffnen";
+    }
+
+    void statistikTabellenLassenTabDurch()
+    {
+        QFETCH(QString, tabelle);
+        QFETCH(QString, davor);
+        QFETCH(QString, danach);
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Eins_03.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Eins"), 1, QStringLiteral("1:57:offen;2:58:offen;3:1:offen")));
+        t.oeffnen();
+        t.waehlen(QStringLiteral("Eins"));
+        t.teil<QPushButton>("Com_statistik")->click();
+        auto* const tab = t.teil<QTableWidget>(qPrintable(tabelle));
+        QVERIFY(tab->rowCount() >= 3);
+        auto fokusAuf = [&](QWidget* w) {
+            w->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(w->hasFocus());
+        };
+        auto fokusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+
+        // The arrows stay inside.
+        fokusAuf(tab);
+        tab->setCurrentCell(0, 0);
+        QTest::keyClick(tab, Qt::Key_Down);
+        QCOMPARE(tab->currentRow(), 1);
+        QCOMPARE(fokusName(), tabelle);
+
+        QTest::keyClick(tab, Qt::Key_Tab);
+        QTRY_COMPARE(fokusName(), danach);
+        fokusAuf(tab);
+        QTest::keyClick(tab, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(fokusName(), davor);
+    }
+
+    // Down in the search goes into the results; Tab into the list selects its current row;
+    // the statistics button is a button to a screen reader, shown or not.
+    void listeUndKnopfMitTastatur()
+    {
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Eins_05.02.2021 - 10:15.rtf"), legung(QStringLiteral("Sonne")));
+        t.schreiben(QStringLiteral("legung_Zwei_04.02.2021 - 10:15.rtf"), legung(QStringLiteral("Mond")));
+        t.schreiben(QStringLiteral("legung_Drei_03.02.2021 - 10:15.rtf"), legung(QStringLiteral("Mond und Stern")));
+        t.oeffnen();
+        auto* const suche = t.teil<QLineEdit>("suche");
+        auto* const oeffnen = t.teil<QPushButton>("Com_oeffnen");
+        auto gewaehlt = [&] { return t.j->ausgewaehlt() ? t.j->ausgewaehlt()->thema : QString(); };
+        t.waehlen(QStringLiteral("Eins"));
+
+        // The search leaves out the selected reading: no row is current.
+        t.suchen(QStringLiteral("mond"));
+        QCOMPARE(t.themen(), (QStringList{QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+        QVERIFY(!t.liste()->currentIndex().isValid());
+        QVERIFY(!oeffnen->isEnabled());
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QTest::keyClick(suche, Qt::Key_Down);
+        QTRY_VERIFY(t.liste()->hasFocus());
+        QCOMPARE(gewaehlt(), QStringLiteral("Zwei"));
+        QVERIFY(oeffnen->isEnabled());
+        // Again from the search: one further.
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QTest::keyClick(suche, Qt::Key_Down);
+        QTRY_VERIFY(t.liste()->hasFocus());
+        QCOMPARE(gewaehlt(), QStringLiteral("Drei"));
+
+        // Tab into a list without a selection selects the row it makes current.
+        t.suchen(QStringLiteral("sonne"));
+        QCOMPARE(t.themen(), QStringList{QStringLiteral("Eins")});
+        QVERIFY(!oeffnen->isEnabled());
+        suche->setFocus();
+        QTRY_VERIFY(suche->hasFocus());
+        QTest::keyClick(suche, Qt::Key_Tab);
+        QTRY_VERIFY(t.liste()->hasFocus());
+        QCOMPARE(gewaehlt(), QStringLiteral("Eins"));
+        QVERIFY(oeffnen->isEnabled());
+
+        auto* const knopf = t.teil<QPushButton>("Com_statistik");
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(knopf);
+        QVERIFY(zugang);
+        QCOMPARE(zugang->role(), QAccessible::Button);
+        QCOMPARE(zugang->text(QAccessible::Name), QStringLiteral("Statistik"));
+        knopf->click();
+        QVERIFY(knopf->isChecked());
+        QCOMPARE(QAccessible::queryAccessibleInterface(knopf)->role(), QAccessible::Button);
+    }
+
+    // With a search, the statistics count what it found and say so; the search may change
+    // while they show. Without a search they count every reading.
+    void statistikUeberDieGefundenen()
+    {
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Turm_05.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Turm"), 1, QStringLiteral("1:57:offen;2:58:offen;3:1:verdeckt")));
+        t.schreiben(QStringLiteral("legung_Turm Liebe_04.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Turm und Liebe"), 1, QStringLiteral("1:2:offen;2:3:offen;3:4:offen")));
+        t.schreiben(QStringLiteral("legung_Liebe_03.01.2020 - 10:00.rtf"), legung(QStringLiteral("Liebe")));
+        t.schreiben(QStringLiteral("legung_Sonne_02.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Sonne"), 1, QStringLiteral("1:5:offen;2:6:offen;3:7:offen")));
+        t.oeffnen();
+        auto* const ueberblick = t.teil<QLabel>("statistikUeberblick");
+        t.teil<QPushButton>("Com_statistik")->click();
+        QCOMPARE(ueberblick->text(), QStringLiteral("3 Legungen mit Legebild, 8 aufgedeckte Karten."));
+
+        t.suchen(QStringLiteral("turm"));
+        QCOMPARE(t.j->statistikErgebnis().legungen, 2);
+        QCOMPARE(t.j->statistikErgebnis().gedreht, 5);
+        QCOMPARE(ueberblick->text(), QStringLiteral("2 gefundene Legungen mit Legebild, 5 aufgedeckte Karten."));
+        QCOMPARE(t.teil<QTableWidget>("statistikTabelle")->rowCount(), 5);
+        // Found, but without a spread: nothing to count from it.
+        t.suchen(QStringLiteral("liebe"));
+        QCOMPARE(t.j->statistikErgebnis().legungen, 1);
+        QCOMPARE(t.j->statistikErgebnis().gedreht, 3);
+        t.suchen(QStringLiteral("regen"));
+        QCOMPARE(ueberblick->text(), QStringLiteral("0 gefundene Legungen mit Legebild, 0 aufgedeckte Karten."));
+
+        t.suchen(QString());
+        QCOMPARE(t.j->statistikErgebnis().legungen, 3);
+        QCOMPARE(ueberblick->text(), QStringLiteral("3 Legungen mit Legebild, 8 aufgedeckte Karten."));
+    }
+
+    // One of a thing is said in the singular wherever the journal shows a count.
+    void einzahl_data()
+    {
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<QString>("ueberblick");
+        QTest::addColumn<QString>("stand");
+        QTest::newRow("alle") << QString() << "1 Legung mit Legebild, 1 aufgedeckte Karte."
+                              << "1 Legung";
+        QTest::newRow("gefunden") << "turm"
+                                  << "1 gefundene Legung mit Legebild, 1 aufgedeckte Karte."
+                                  << "1 Legung";
+        QTest::newRow("nichts gefunden") << "regen"
+                                         << "0 gefundene Legungen mit Legebild, 0 aufgedeckte Karten."
+                                         << "0 von 1 Legung";
+    }
+
+    void einzahl()
+    {
+        QFETCH(QString, suche);
+        QFETCH(QString, ueberblick);
+        QFETCH(QString, stand);
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Turm_05.01.2020 - 10:00.rtf"),
+                    legung(QStringLiteral("Turm"), 1, QStringLiteral("1:57:offen;2:58:verdeckt")));
+        t.oeffnen();
+        t.teil<QPushButton>("Com_statistik")->click();
+        if (!suche.isEmpty())
+            t.suchen(suche);
+        QCOMPARE(t.teil<QLabel>("statistikUeberblick")->text(), ueberblick);
+        QCOMPARE(t.teil<QLabel>("fortschritt")->text(), stand);
+    }
+
+    // A reading without a spread whose text begins as a template does shows that template's
+    // pattern, in parentheses: taken from the text, not from a spread.
+    void legemusterAusDemText()
+    {
+        Journal t;
+        t.schreiben(QStringLiteral("legung_Vorlage_05.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Kleines Kreuz\nDie Mitte: wo ich stehe.")));
+        t.schreiben(QStringLiteral("legung_Frei_04.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Pyramide bauen\nFrei.")));
+        t.schreiben(QStringLiteral("legung_Gelegt_03.02.2021 - 10:15.rtf"),
+                    legung(QStringLiteral("Pyramide\nText"), 1, QStringLiteral("1:57:offen")));
+        t.oeffnen();
+        QCOMPARE(t.themen(),
+                 (QStringList{QStringLiteral("Vorlage"), QStringLiteral("Frei"), QStringLiteral("Gelegt")}));
+        QCOMPARE(t.zelle(0, 2), QStringLiteral("(Kleines Kreuz)"));
+        QCOMPARE(t.zelle(1, 2), QString());
+        QCOMPARE(t.zelle(2, 2), QStringLiteral("3 Karten"));
+
+        // The same from the cache.
+        MDIForm1::rahmen(t.j)->close();
+        QTRY_VERIFY(!t.main->hatLegungen());
+        t.oeffnen();
+        QCOMPARE(t.zelle(0, 2), QStringLiteral("(Kleines Kreuz)"));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemWatcher>
@@ -40,10 +42,57 @@ QTableWidget* tabelle(QWidget* eltern, const char* name, const QString& zugang, 
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setWordWrap(false);
+    // Tab leaves the table: with it, Tab walked every cell and never came out. The arrows move inside.
+    t->setTabKeyNavigation(false);
     t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int spalte = 1; spalte < spalten.size(); ++spalte)
         t->horizontalHeader()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
     return t;
+}
+
+// A push button that stays pressed while what it shows is shown. Qt tells a screen reader
+// that a checkable push button is a check box; this one is a button that is pressed or not.
+class Umschaltknopf : public QPushButton {
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+};
+
+class UmschaltknopfZugang : public QAccessibleWidget {
+public:
+    explicit UmschaltknopfZugang(Umschaltknopf* knopf) : QAccessibleWidget(knopf, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto* k = static_cast<const Umschaltknopf*>(widget());
+        s.checkable = true;
+        s.checked = k->isChecked();
+        s.pressed = k->isDown();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList namen;
+        if (widget()->isEnabled())
+            namen << pressAction();
+        return namen + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& aktion) override
+    {
+        if (aktion == pressAction() && widget()->isEnabled())
+            static_cast<Umschaltknopf*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(aktion);
+    }
+};
+
+QAccessibleInterface* umschaltknopfZugang(const QString& klasse, QObject* objekt)
+{
+    if (klasse == QLatin1String("Umschaltknopf") && objekt && objekt->isWidgetType())
+        return new UmschaltknopfZugang(static_cast<Umschaltknopf*>(objekt));
+    return nullptr;
 }
 
 QTableWidgetItem* zelle(const QString& text, bool zahl = false)
@@ -108,6 +157,7 @@ void Form_legungen::steuerelementeAnlegen()
     listenAnsicht_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listenAnsicht_->setItemsExpandable(false);
     listenAnsicht_->installEventFilter(this);
+    sucheFeld_->installEventFilter(this);
     modell_ = new Legungsliste(
         eintraege_, sichtbar_, [this](int n) { return musterName(n); }, this);
     listenAnsicht_->setModel(modell_);
@@ -183,8 +233,13 @@ void Form_legungen::steuerelementeAnlegen()
     aussen->addWidget(teiler, 1);
 
     auto* knopfzeile = new QHBoxLayout;
-    auto knopf = [&](const char* name, const QString& text, const QString& tipp) {
-        auto* k = new QPushButton(text, this);
+    static const bool zugangBekannt = [] {
+        QAccessible::installFactory(umschaltknopfZugang);
+        return true;
+    }();
+    Q_UNUSED(zugangBekannt);
+    auto knopf = [&](const char* name, const QString& text, const QString& tipp, bool umschalten = false) {
+        QPushButton* k = umschalten ? new Umschaltknopf(text, this) : new QPushButton(text, this);
         k->setObjectName(QLatin1String(name));
         k->setAccessibleName(text);
         k->setToolTip(tipp);
@@ -194,8 +249,8 @@ void Form_legungen::steuerelementeAnlegen()
     oeffnenKnopf_ = knopf("Com_oeffnen", QStringLiteral("Öffnen"), QStringLiteral("Die Legung im Editor öffnen"));
     tischKnopf_ = knopf("Com_tisch", QStringLiteral("Auf den Tisch"),
                         QStringLiteral("Das gespeicherte Legebild auf den Kartentisch legen"));
-    statistikKnopf_ =
-        knopf("Com_statistik", QStringLiteral("Statistik"), QStringLiteral("Wie oft welche Karte aufgedeckt lag"));
+    statistikKnopf_ = knopf("Com_statistik", QStringLiteral("Statistik"),
+                            QStringLiteral("Wie oft welche Karte aufgedeckt lag"), true);
     statistikKnopf_->setCheckable(true);
     standAnzeige_ = new QLabel(this);
     standAnzeige_->setObjectName(QStringLiteral("fortschritt"));
@@ -331,10 +386,13 @@ void Form_legungen::fortschrittZeigen()
     const int alle = int(eintraege_.size());
     const auto kaputt =
         std::count_if(eintraege_.cbegin(), eintraege_.cend(), [](const legungsdatei::Eintrag& e) { return !e.lesbar; });
-    QString text = sichtbar_.size() == alle ? QStringLiteral("%1 Legungen").arg(alle)
-                                            : QStringLiteral("%1 von %2 Legungen").arg(sichtbar_.size()).arg(alle);
-    if (alle == 1 && sichtbar_.size() == 1)
-        text = QStringLiteral("1 Legung");
+    QString text;
+    if (sichtbar_.size() == alle)
+        text = alle == 1 ? QStringLiteral("1 Legung") : QStringLiteral("%1 Legungen").arg(alle);
+    else if (alle == 1)
+        text = QStringLiteral("%1 von 1 Legung").arg(sichtbar_.size());
+    else
+        text = QStringLiteral("%1 von %2 Legungen").arg(sichtbar_.size()).arg(alle);
     if (kaputt > 0)
         text += QStringLiteral(", %1 nicht lesbar").arg(kaputt);
     standAnzeige_->setText(text);
@@ -342,7 +400,13 @@ void Form_legungen::fortschrittZeigen()
 
 // ---------------------------------------------------------------- search and list
 
-void Form_legungen::sucheGeaendert() { filtern(auswahlName()); }
+void Form_legungen::sucheGeaendert()
+{
+    filtern(auswahlName());
+    // The statistics count what the search finds, also while they show.
+    if (ansichtStapel_->currentWidget() == statistikSeite_)
+        statistikZeigen();
+}
 
 void Form_legungen::filtern(const QString& auswahl)
 {
@@ -444,8 +508,49 @@ void Form_legungen::knoepfeNachziehen()
     tischKnopf_->setEnabled(e && e->lesbar && e->hatLegebild());
 }
 
+void Form_legungen::inDieErgebnisse()
+{
+    const int zeilen = modell_->rowCount();
+    const QModelIndex aktuell = listenAnsicht_->currentIndex();
+    int zeile = 0;
+    if (aktuell.isValid()) {
+        zeile = std::min(aktuell.row() + 1, zeilen - 1);
+    } else if (const QModelIndex oben = listenAnsicht_->indexAt(QPoint(0, 0)); oben.isValid()) {
+        zeile = oben.row(); // the first row the user sees
+    }
+    listenAnsicht_->setCurrentIndex(modell_->index(zeile, 0));
+    listenAnsicht_->setFocus(Qt::OtherFocusReason);
+}
+
+void Form_legungen::aktuelleZeileWaehlen()
+{
+    if (modell_->rowCount() == 0)
+        return;
+    // Without a current row the view makes the first one current, but selects nothing:
+    // "Öffnen" would stay off for the row the user sees marked.
+    QModelIndex aktuell = listenAnsicht_->currentIndex();
+    if (!aktuell.isValid())
+        aktuell = modell_->index(0, 0);
+    if (!listenAnsicht_->selectionModel()->isRowSelected(aktuell.row(), {}))
+        listenAnsicht_->selectionModel()->setCurrentIndex(aktuell, QItemSelectionModel::ClearAndSelect
+                                                                       | QItemSelectionModel::Rows);
+}
+
 bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (objekt == sucheFeld_ && ereignis->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_Down && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && modell_->rowCount() > 0) {
+            ui::guarded(*plattform_.messages, [this] { inDieErgebnisse(); });
+            return true;
+        }
+    }
+    if (objekt == listenAnsicht_ && ereignis->type() == QEvent::FocusIn) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason)
+            ui::guarded(*plattform_.messages, [this] { aktuelleZeileWaehlen(); });
+    }
     if (objekt == listenAnsicht_ && ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
@@ -502,6 +607,8 @@ QString Form_legungen::musterName(int muster) const
 statistik::Ergebnis Form_legungen::statistikErgebnis() const
 {
     const auto z = static_cast<statistik::Zeitraum>(zeitraumWahl_->currentData().toInt());
+    if (gesucht())
+        return statistik::zaehlen(eintraege_, sichtbar_, z, plattform_.clock->now());
     return statistik::zaehlen(eintraege_, z, plattform_.clock->now());
 }
 
@@ -511,8 +618,16 @@ void Form_legungen::statistikZeigen()
     const QLocale deutsch(QLocale::German);
     auto prozent = [&](double anteil) { return deutsch.toString(anteil * 100, 'f', 1) + QStringLiteral(" %"); };
 
-    QString ueberblick =
-        QStringLiteral("%1 Legungen mit Legebild, %2 aufgedeckte Karten.").arg(e.legungen).arg(e.gedreht);
+    QString legungen;
+    if (gesucht())
+        legungen = e.legungen == 1 ? QStringLiteral("1 gefundene Legung mit Legebild")
+                                   : QStringLiteral("%1 gefundene Legungen mit Legebild").arg(e.legungen);
+    else
+        legungen = e.legungen == 1 ? QStringLiteral("1 Legung mit Legebild")
+                                   : QStringLiteral("%1 Legungen mit Legebild").arg(e.legungen);
+    const QString gedreht =
+        e.gedreht == 1 ? QStringLiteral("1 aufgedeckte Karte") : QStringLiteral("%1 aufgedeckte Karten").arg(e.gedreht);
+    QString ueberblick = legungen + QStringLiteral(", ") + gedreht + QLatin1Char('.');
     if (liestNoch())
         ueberblick += QStringLiteral(" (Die Legungen werden noch gelesen.)");
     ueberblickText_->setText(ueberblick);
@@ -538,3 +653,5 @@ void Form_legungen::statistikZeigen()
         anteilTabelle_->setItem(g, 2, zelle(prozent(e.anteil(gruppe)), true));
     }
 }
+
+#include "Form_legungen.moc"

@@ -57,6 +57,7 @@ public:
     const legungsdatei::Eintrag* eintragInZeile(int zeile) const;
     const legungsdatei::Eintrag* ausgewaehlt() const;
     QString pfad(const legungsdatei::Eintrag& eintrag) const;
+    // Over what the search found; without a search over every reading.
     statistik::Ergebnis statistikErgebnis() const;
 
 signals:
@@ -84,8 +85,13 @@ private:
     QString auswahlName() const;
     void auswahlGeaendert();
     void knoepfeNachziehen();
+    // Down in the search: into the results, one row further than the current one.
+    void inDieErgebnisse();
+    // Entering the list by Tab: its current row is the selected one.
+    void aktuelleZeileWaehlen();
     void fortschrittZeigen();
     void statistikZeigen();
+    bool gesucht() const { return !suchwoerter_.isEmpty(); }
     QString musterName(int muster) const;
 
     QString anwendungsordner_;

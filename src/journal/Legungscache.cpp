@@ -15,7 +15,7 @@ namespace legungscache {
 namespace {
 
 constexpr quint32 kennung = 0x564C4A43; // "VLJC"
-constexpr quint32 version = 2;
+constexpr quint32 version = 3;
 
 QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
 {
@@ -23,7 +23,7 @@ QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
     s << qint32(e.belegungen.size());
     for (const legebild::Belegung& b : e.belegungen)
         s << qint32(b.position) << qint32(b.karte) << b.offen;
-    s << e.suchtext;
+    s << e.suchtext << e.ersteZeile;
     return s;
 }
 
@@ -44,7 +44,7 @@ bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
             return false;
         e.belegungen << legebild::Belegung{position, karte, offen};
     }
-    s >> e.suchtext;
+    s >> e.suchtext >> e.ersteZeile;
     return s.status() == QDataStream::Ok && !e.dateiname.isEmpty();
 }
 

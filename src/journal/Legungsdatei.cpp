@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     eintrag.muster = 0;
     eintrag.belegungen.clear();
     eintrag.suchtext = suchwortschatz(eintrag.thema);
+    eintrag.ersteZeile.clear();
 
     QFile datei(pfad);
     const qint64 groesse = datei.size();
@@ -81,6 +83,9 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     }
     eintrag.suchtext = suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n')
                                       + dokument.toPlainText());
+    // A template begins with the pattern's name; longer lines name none.
+    if (const QString zeile = dokument.firstBlock().text().trimmed(); zeile.size() <= 40)
+        eintrag.ersteZeile = zeile;
 }
 
 QByteArray suchform(QStringView text)

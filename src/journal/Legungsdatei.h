@@ -26,6 +26,7 @@ struct Eintrag {
     int muster = 0;       // the spread's pattern 1 … katalog::anzahlLegemuster, 0 when the file holds none
     QList<legebild::Belegung> belegungen; // in the file's order
     QByteArray suchtext;                  // the words of theme, text and card names, each once, folded by suchform()
+    QString ersteZeile;                   // the text's first line, trimmed, at most 40 characters: a template's title
 
     bool hatLegebild() const { return muster != 0; }
     // The captions of the turned cards in position order, joined by ", ".

@@ -1,5 +1,7 @@
 #include "journal/Legungsliste.h"
 
+#include "catalogue/Katalog.h"
+
 #include <QBrush>
 #include <QPalette>
 
@@ -22,13 +24,23 @@ QVariant Legungsliste::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case Datum: return QLocale(QLocale::German).toString(e.zeitpunkt, QStringLiteral("dd.MM.yyyy hh:mm"));
         case Thema: return e.thema;
-        case Legemuster: return e.hatLegebild() ? musterName_(e.muster) : QString();
+        case Legemuster: return e.hatLegebild() ? musterName_(e.muster) : musterAusText(e);
         case Karten: return e.lesbar ? e.karten() : QStringLiteral("nicht lesbar");
         default: break;
         }
     }
     if (role == Qt::ForegroundRole && !e.lesbar)
         return QPalette().brush(QPalette::Disabled, QPalette::Text);
+    return {};
+}
+
+QString Legungsliste::musterAusText(const legungsdatei::Eintrag& e) const
+{
+    if (e.ersteZeile.isEmpty())
+        return {};
+    for (int muster = 1; muster <= katalog::anzahlLegemuster; ++muster)
+        if (const QString name = musterName_(muster); name == e.ersteZeile)
+            return QLatin1Char('(') + name + QLatin1Char(')');
     return {};
 }
 

@@ -27,5 +27,8 @@ public:
 private:
     const QList<legungsdatei::Eintrag>& eintraege_;
     const QList<int>& sichtbar_;
+    // For a reading without a spread: the pattern its text's first line names, in parentheses.
+    QString musterAusText(const legungsdatei::Eintrag& e) const;
+
     std::function<QString(int)> musterName_;
 };

@@ -44,35 +44,64 @@ double Ergebnis::anteil(Gruppe g) const
     return gedreht == 0 ? 0.0 : double(jeGruppe[std::size_t(g)]) / double(gedreht);
 }
 
-Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, Zeitraum zeitraum, const QDateTime& jetzt)
-{
-    QDateTime ab;
-    if (zeitraum == Zeitraum::LetzterMonat)
-        ab = jetzt.addMonths(-1);
-    else if (zeitraum == Zeitraum::LetztesJahr)
-        ab = jetzt.addYears(-1);
+namespace {
 
-    Ergebnis e;
-    for (const legungsdatei::Eintrag& eintrag : eintraege) {
-        if (!eintrag.lesbar || !eintrag.hatLegebild())
+// Counts one reading into e when it keeps its spread and lies within [ab, jetzt].
+void mitzaehlen(Ergebnis& e, const legungsdatei::Eintrag& eintrag, const QDateTime& ab, const QDateTime& jetzt)
+{
+    if (!eintrag.lesbar || !eintrag.hatLegebild())
+        return;
+    if (ab.isValid() && (eintrag.zeitpunkt < ab || eintrag.zeitpunkt > jetzt))
+        return;
+    ++e.legungen;
+    for (const legebild::Belegung& b : eintrag.belegungen) {
+        if (!b.offen || !katalog::gueltig(b.karte))
             continue;
-        if (ab.isValid() && (eintrag.zeitpunkt < ab || eintrag.zeitpunkt > jetzt))
-            continue;
-        ++e.legungen;
-        for (const legebild::Belegung& b : eintrag.belegungen) {
-            if (!b.offen || !katalog::gueltig(b.karte))
-                continue;
-            ++e.anzahl[std::size_t(b.karte)];
-            ++e.jeGruppe[std::size_t(gruppe(b.karte))];
-            ++e.gedreht;
-        }
+        ++e.anzahl[std::size_t(b.karte)];
+        ++e.jeGruppe[std::size_t(gruppe(b.karte))];
+        ++e.gedreht;
     }
+}
+
+QDateTime beginn(Zeitraum zeitraum, const QDateTime& jetzt)
+{
+    if (zeitraum == Zeitraum::LetzterMonat)
+        return jetzt.addMonths(-1);
+    if (zeitraum == Zeitraum::LetztesJahr)
+        return jetzt.addYears(-1);
+    return {};
+}
+
+void ordnen(Ergebnis& e)
+{
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
         if (e.anzahl[std::size_t(n)] > 0)
             e.rangfolge << n;
     std::stable_sort(e.rangfolge.begin(), e.rangfolge.end(),
                      [&](int a, int b) { return e.anzahl[std::size_t(a)] > e.anzahl[std::size_t(b)]; });
     e.haeufigste = e.rangfolge.mid(0, 10);
+}
+
+} // namespace
+
+Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, Zeitraum zeitraum, const QDateTime& jetzt)
+{
+    const QDateTime ab = beginn(zeitraum, jetzt);
+    Ergebnis e;
+    for (const legungsdatei::Eintrag& eintrag : eintraege)
+        mitzaehlen(e, eintrag, ab, jetzt);
+    ordnen(e);
+    return e;
+}
+
+Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, const QList<int>& nur, Zeitraum zeitraum,
+                 const QDateTime& jetzt)
+{
+    const QDateTime ab = beginn(zeitraum, jetzt);
+    Ergebnis e;
+    for (int i : nur)
+        mitzaehlen(e, eintraege[i], ab, jetzt);
+    ordnen(e);
     return e;
 }
 

@@ -38,5 +38,8 @@ struct Ergebnis {
 };
 
 Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, Zeitraum zeitraum, const QDateTime& jetzt);
+// The same over the entries at these indexes only (what a search found).
+Ergebnis zaehlen(const QList<legungsdatei::Eintrag>& eintraege, const QList<int>& nur, Zeitraum zeitraum,
+                 const QDateTime& jetzt);
 
 } // namespace statistik
