@@ -52,6 +52,8 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
 
 MDIForm1::~MDIForm1()
 {
+    // The application outlives the window: its keys are no longer ours to look at.
+    qApp->removeEventFilter(this);
     // Children go before the platform and the folder they refer to.
     delete arbeitsbereich_;
 }
