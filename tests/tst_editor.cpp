@@ -110,12 +110,12 @@ private slots:
             QTest::newRow(n) << n << QString::fromUtf8(cap) << twipsRect(l, t, w, h) << pt << b
                              << QString::fromUtf8(tip);
         };
-        row("Com_einfuegen", "KARTENTEXT EINFÜGEN", 240, 120, 2655, 495, 9, true);
+        row("Com_einfuegen", "KARTENTEXT EINFÜGEN", 240, 120, 2655, 495, 9, true, "Strg+Umschalt+K");
         row("Label1", "***Hier einfügen*** markieren", 3000, 120, 2655, 615, 11.25, true);
-        row("Com_datum", "DATUM + ZEIT", 5640, 120, 1455, 495, 9, true);
+        row("Com_datum", "DATUM + ZEIT", 5640, 120, 1455, 495, 9, true, "Strg+Umschalt+D");
         row("Com_drucken", "DRUCKEN", 7200, 120, 1215, 495, 9, true, "Tip: gespeicherte Legung ausdrucken ;-)");
         row("thema", "Bitte Thema eingeben", 240, 720, 5295, 375, 11.25, false);
-        row("Com_thema", "THEMA EINFÜGEN", 5640, 720, 2775, 360, 9, true);
+        row("Com_thema", "THEMA EINFÜGEN", 5640, 720, 2775, 360, 9, true, "Strg+Umschalt+T");
         row("editortext", "Hier einfügen", 240, 1200, 8145, 6255, 11.25, false);
         row("Com_laden", "LEGUNG LADEN", 240, 7560, 2655, 495, 9, true);
         row("Com_speichern", "LEGUNG SPEICHERN", 3000, 7560, 2655, 495, 9, true);
@@ -273,6 +273,8 @@ private slots:
 
         // A real click: the focus moves to the button, the selection must stay.
         QTest::mouseClick(e->findChild<QPushButton*>(button), Qt::LeftButton);
+        // ... and after the insertion it is back in the text, where the user goes on writing.
+        QCOMPARE(e->focusWidget(), editortext(e));
 
         const QString nachher = vorher.left(start) + expected + vorher.mid(start + laenge);
         QCOMPARE(editortext(e)->text(), nachher);
@@ -422,8 +424,11 @@ private slots:
         QTextDocument* doc = editortext(e)->document();
         QVERIFY(imPraeset(doc, 0, doc->characterCount() - 1));
         QVERIFY(einzuegeUeberall(doc, 150, 150));
-        QCOMPARE(editortext(e)->selStart(), 0);
+        // The caret stands where the user writes: below the template, in front of the footer.
+        QCOMPARE(editortext(e)->selStart(),
+                 QString(plain).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size());
         QCOMPARE(editortext(e)->selLength(), 0);
+        QCOMPARE(e->focusWidget(), editortext(e));
         QVERIFY(MDIForm1::rahmen(e)->isVisible());
         QCOMPARE(main.arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(e));
         QCOMPARE(MDIForm1::rahmen(e)->pos(), QPoint(qRound(main.frameGeometry().width() / 3.0), 80));
@@ -431,6 +436,38 @@ private slots:
         QCOMPARE(tisch->ausgewaehltesLegemuster(), pattern);
         QCOMPARE(steuerelement<RichTextBox>(tisch, "legende")->text(), legende);
         QVERIFY(app.seams.messages->shown.isEmpty());
+    }
+
+    // Typing right after "EDITOR" writes into the text above the footer and presses no button.
+    void typingAfterTheHandOffGoesIntoTheText_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("mit Umbruch") << "vorlage-umbruch.txt"
+                                     << "MUSTER Grundriss\r\n\r\nKarte 1: ***Hier einfügen***\r\n";
+        QTest::newRow("ohne Umbruch") << "vorlage-ohne-umbruch.txt"
+                                      << "MUSTER Grundriss\r\nKarte 1: ***Hier einfügen***";
+    }
+
+    void typingAfterTheHandOffGoesIntoTheText()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, plain);
+        TestApp app;
+        app.writeFile(QStringLiteral("texte/vorlage-3karten.txt"), ::fixture(fixture.toLatin1().constData()));
+        MDIForm1& main = app.start();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        Form_kartenlegen* tisch = main.fensterKartenlegen();
+        steuerelement<QRadioButton>(tisch, "Option", 1)->click();
+        QTest::mouseClick(steuerelement<QPushButton>(tisch, "Com_editor"), Qt::LeftButton);
+        Form_editor* e = main.fensterEditor();
+        QTRY_COMPARE(QApplication::focusWidget(), editortext(e));
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Meine Frage ist"));
+
+        QCOMPARE(editortext(e)->text(), plain + QStringLiteral("Meine Frage ist") + fusszeile);
+        QVERIFY(editortext(e)->text().count(QStringLiteral("***Hier einfügen***")) == 1);
     }
 
     void handOffReplacesTheTextAndNeverPilesUpFooters()

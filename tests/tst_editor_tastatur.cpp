@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using testsupport::editorknopf;
@@ -165,6 +166,38 @@ private slots:
         editorknopf(e, "Com_datum")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(editorknopf(e, "Com_datum"), Qt::Key_Space);
         QVERIFY(editortext(e)->text().contains(QStringLiteral(" 09.01.2020 - 14:05")));
+    }
+
+    // The insert buttons have keys of their own, named in their tooltips; the focus stays in the text.
+    void insertKeysAreTheirButtons_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<QString>("hinweis");
+        QTest::newRow("Strg+Umschalt+K") << "Com_einfuegen" << int(Qt::Key_K) << "Strg+Umschalt+K";
+        QTest::newRow("Strg+Umschalt+T") << "Com_thema" << int(Qt::Key_T) << "Strg+Umschalt+T";
+        QTest::newRow("Strg+Umschalt+D") << "Com_datum" << int(Qt::Key_D) << "Strg+Umschalt+D";
+    }
+
+    void insertKeysAreTheirButtons()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(int, taste);
+        QFETCH(QString, hinweis);
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        QPushButton* k = steuerelement<QPushButton>(e, knopf);
+        QCOMPARE(k->toolTip(), hinweis);
+        QTRY_COMPARE(fokus(), QStringLiteral("editortext"));
+        const QString vorher = editortext(e)->text();
+        QSignalSpy gedrueckt(k, &QPushButton::clicked);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste), Qt::ControlModifier | Qt::ShiftModifier);
+
+        QCOMPARE(gedrueckt.size(), 1);
+        QVERIFY(editortext(e)->text().size() > vorher.size());
+        QCOMPARE(fokus(), QStringLiteral("editortext"));
     }
 
     // Ctrl+S, Ctrl+O and Ctrl+P do what their buttons do, and nothing when the button is off.

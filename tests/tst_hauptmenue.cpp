@@ -12,11 +12,13 @@
 #include "viewer/Form_tarotkarte.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,6 +34,15 @@ namespace {
 const QByteArray kAnleitung = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
                               "{\\colortbl ;\\red150\\green20\\blue20;}"
                               "\\pard\\f0\\fs28\\cf1\\b Anleitung\\b0\\par\\cf0\\fs22 Erster Schritt\\par}";
+
+// A key as the keyboard delivers it: to an open drop-down first, else to the focus, else to the window.
+void tippen(QWidget* fenster, Qt::Key taste)
+{
+    QWidget* ziel = QApplication::activePopupWidget();
+    if (!ziel)
+        ziel = QApplication::focusWidget();
+    QTest::keyClick(ziel ? ziel : fenster, taste);
+}
 
 } // namespace
 
@@ -173,6 +184,59 @@ private slots:
             QCOMPARE(app.seams.messages->shown.size(), 1);
             QVERIFY(app.seams.messages->shown[0].text.contains(url.toString()));
         }
+    }
+
+    // F10, the arrows and Enter or Space reach every entry of the bar, those without a drop-down too.
+    void everyBarEntryFromF10AndTheArrows_data()
+    {
+        QTest::addColumn<int>("schritte");
+        QTest::addColumn<int>("taste");
+        const char* namen[] = {"gr_arkanum", "kelche", "scheiben", "schwerter", "staebe",
+                               "karten",     "ueber",  "spende",   "beenden"};
+        for (int i = 0; i < 9; ++i) {
+            QTest::addRow("%s, Enter", namen[i]) << i << int(Qt::Key_Return);
+            QTest::addRow("%s, Space", namen[i]) << i << int(Qt::Key_Space);
+        }
+    }
+
+    void everyBarEntryFromF10AndTheArrows()
+    {
+        QFETCH(int, schritte);
+        QFETCH(int, taste);
+        TestApp app;
+        MDIForm1& main = app.start();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        app.seams.messages->answers = {ui::Answer::No}; // "Programm beenden?" stays open
+
+        QAction* ziel = main.menuBar()->actions().at(schritte);
+        QSignalSpy ausgeloest(ziel, &QAction::triggered);
+        QTest::keyClick(&main, Qt::Key_F10);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        for (int i = 0; i < schritte; ++i)
+            tippen(&main, Qt::Key_Right);
+        QTRY_COMPARE(main.menuBar()->activeAction(), ziel);
+        if (QMenu* menue = ziel->menu()) {
+            // A drop-down opens as the arrows reach it.
+            QTRY_COMPARE(QApplication::activePopupWidget(), menue);
+            return;
+        }
+        QVERIFY(!QApplication::activePopupWidget());
+
+        tippen(&main, Qt::Key(taste));
+
+        QCOMPARE(ausgeloest.size(), 1);
+        QVERIFY(main.isVisible());
+        if (ziel->objectName() == QStringLiteral("beenden")) {
+            QCOMPARE(app.seams.messages->shown.size(), 1);
+            QVERIFY(app.seams.messages->shown[0].text.startsWith(QStringLiteral("Programm beenden?")));
+        }
+        if (ziel->objectName() == QStringLiteral("spende"))
+            QCOMPARE(app.seams.shell->opened.size(), 1);
+        // Done with the bar: the keys go to the window again.
+        QVERIFY(!main.menuBar()->activeAction());
+        tippen(&main, Qt::Key(taste));
+        QCOMPARE(ausgeloest.size(), 1);
     }
 
     void exitAsksFirst()

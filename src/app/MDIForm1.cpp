@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -51,6 +52,8 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
 
 MDIForm1::~MDIForm1()
 {
+    // The application outlives the window: its keys are no longer ours to look at.
+    qApp->removeEventFilter(this);
     // Children go before the platform and the folder they refer to.
     delete arbeitsbereich_;
 }
@@ -321,4 +324,71 @@ void MDIForm1::tastaturAnlegen()
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("menueTaste"));
     connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(grosseArkana_->menuAction()); });
+
+    // Über, Spende and Programm beenden sit on the bar without a drop-down. Qt's bar takes
+    // keys only while it holds the focus itself (after Alt alone); reached from an open
+    // drop-down by the arrows, such an entry is highlighted with nothing open and the keys go
+    // on to the window, so the arrows, Enter and Space did nothing there. While the keyboard
+    // has put the highlight on one, its keys are the bar's: they are taken before anyone else.
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* eintrag) {
+        tastaturEintrag_ = letzteEingabeTaste_ && !eintrag->menu() ? eintrag : nullptr;
+    });
+    qApp->installEventFilter(this);
+}
+
+bool MDIForm1::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    switch (ereignis->type()) {
+    case QEvent::KeyPress:
+        letzteEingabeTaste_ = true;
+        if (tastaturEintrag_ && leistenTaste(*static_cast<QKeyEvent*>(ereignis)))
+            return true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress: letzteEingabeTaste_ = false; break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+bool MDIForm1::leistenTaste(const QKeyEvent& taste)
+{
+    QMenuBar* leiste = menuBar();
+    QAction* aktiv = leiste->activeAction();
+    if (aktiv != tastaturEintrag_ || QApplication::activePopupWidget() || !isActiveWindow()) {
+        tastaturEintrag_ = nullptr;
+        return false;
+    }
+    if (taste.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    const auto weiter = [&](int schritt) {
+        // As Qt's bar does it: round the ends, over the visible and enabled entries.
+        QList<QAction*> eintraege;
+        for (QAction* a : leiste->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+                eintraege << a;
+        const auto n = eintraege.size();
+        const auto i = eintraege.indexOf(aktiv);
+        leiste->setActiveAction(eintraege.at(((i + schritt) % n + n) % n));
+    };
+    switch (taste.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Backtab: weiter(-1); return true;
+    case Qt::Key_Right:
+    case Qt::Key_Tab: weiter(+1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        tastaturEintrag_ = nullptr;
+        leiste->setActiveAction(nullptr);
+        aktiv->trigger();
+        return true;
+    case Qt::Key_Escape:
+        tastaturEintrag_ = nullptr;
+        leiste->setActiveAction(nullptr);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true; // nothing drops down, and the text below stays where it is
+    default: return false;
+    }
 }

@@ -8,6 +8,7 @@
 #include <array>
 
 class QAction;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -66,6 +67,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     // The menu commands.
@@ -77,6 +79,7 @@ private:
 
     void menueAnlegen();
     void tastaturAnlegen();
+    bool leistenTaste(const QKeyEvent& taste);
     template <class Fenster, class... Argumente>
     Fenster* kindFenster(QPointer<Fenster>& merker, Argumente&&... argumente);
     void verdrahten(Form_tarotkarte& viewer);
@@ -109,6 +112,10 @@ private:
     QAction* ueberEintrag_ = nullptr;
     QAction* spendeEintrag_ = nullptr;
     QAction* beendenEintrag_ = nullptr;
+    // The bar's entry without a drop-down that the keyboard has highlighted, and whether the last
+    // input came from the keyboard (the mouse highlights entries too, and then keys are not ours).
+    QPointer<QAction> tastaturEintrag_;
+    bool letzteEingabeTaste_ = false;
     QPointer<Form_tarotkarte> tarotkarteFenster_;
     QPointer<Form_kartenlegen> kartenlegenFenster_;
     QPointer<Form_editor> editorFenster_;

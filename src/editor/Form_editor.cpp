@@ -125,11 +125,20 @@ Form_editor::Form_editor(QString anwendungsordner, ui::Platform& plattform)
 void Form_editor::tastaturEinrichten()
 {
     // Save, load and print from the keyboard, each exactly its button: a disabled one does nothing.
+    // The insert buttons too, with Shift: the text box keeps Ctrl and a letter for itself
+    // (Ctrl+K, Ctrl+D and others edit the line under X11).
     const std::pair<QKeySequence, QPushButton*> kuerzel[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_S), speichernKnopf_},
         {QKeySequence(Qt::CTRL | Qt::Key_O), ladenKnopf_},
         {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), kartentextKnopf_},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), themaKnopf_},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), datumKnopf_},
     };
+    // The buttons had no tooltip; now it names the key.
+    kartentextKnopf_->setToolTip(QStringLiteral("Strg+Umschalt+K"));
+    themaKnopf_->setToolTip(QStringLiteral("Strg+Umschalt+T"));
+    datumKnopf_->setToolTip(QStringLiteral("Strg+Umschalt+D"));
     for (const auto& [taste, ziel] : kuerzel) {
         auto* kurz = new QShortcut(taste, this);
         kurz->setContext(Qt::WidgetWithChildrenShortcut);
@@ -241,7 +250,12 @@ void Form_editor::neuGefuellt()
     doc->setModified(false);
     if (schnappschuss_)
         schnappschuss_->verwerfen();
+    // Whatever the window was filled with, the user goes on writing, not pressing the
+    // first button: typing would press it at every space.
+    zurueckInDenText();
 }
+
+void Form_editor::zurueckInDenText() { textFeld_->setFocus(Qt::OtherFocusReason); }
 
 bool Form_editor::ungespeichert() const { return textFeld_->document()->isModified(); }
 
@@ -274,18 +288,32 @@ void Form_editor::vorlageUebernehmen(const QString& pfad)
     textFeld_->setText(textFeld_->text() + fusszeile());
     text_formatieren();
     neuGefuellt();
+    // The user writes below the template, above the footer: the caret goes in front of its rule.
+    QTextDocument* doc = textFeld_->document();
+    const QTextCursor linie = doc->find(fusszeile().left(29), doc->characterCount(), QTextDocument::FindBackward);
+    if (!linie.isNull()) {
+        QTextCursor schreibmarke(doc);
+        schreibmarke.setPosition(linie.selectionStart());
+        textFeld_->setTextCursor(schreibmarke);
+    }
 }
 
 void Form_editor::kartentextEinfuegen()
 {
+    zurueckInDenText();
     if (einzufuegenderKartentext)
         textFeld_->setSelText(einzufuegenderKartentext());
 }
 
-void Form_editor::themaEinfuegen() { textFeld_->setSelText(QLatin1Char(' ') + themaFeld_->text()); }
+void Form_editor::themaEinfuegen()
+{
+    zurueckInDenText();
+    textFeld_->setSelText(QLatin1Char(' ') + themaFeld_->text());
+}
 
 void Form_editor::datumEinfuegen()
 {
+    zurueckInDenText();
     textFeld_->setSelText(QLatin1Char(' ') + legungsname::datumZeitText(plattform_.clock->now()));
 }
 

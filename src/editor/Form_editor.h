@@ -97,7 +97,9 @@ private:
     bool legungsdateiUebernehmen(const QString& pfad);
     // After new content: it is where the user starts, not an edit of theirs, so there
     // is nothing to save and nothing to undo.
+    // The focus goes into the text, to the caret: filled anew, or after an insert button.
     void neuGefuellt();
+    void zurueckInDenText();
     void legebildEinrichten();
     void schnappschussEinrichten();
     void tastaturEinrichten();
