@@ -274,15 +274,20 @@ void Form_kartenlegen::karten_verdecken()
 
 void Form_kartenlegen::karten_verteilen()
 {
-    ui::RandomSource& zufall = *plattform_.random;
-    zufall.reseedFromClock();
-    const double w = breiteTwips();
-    const double h = hoeheTwips();
+    plattform_.random->reseedFromClock();
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
-        const double links = (w - 1000 - 100 + 1) * zufall.next() + 100;
-        const double oben = (h - 7000 - 100 + 1) * zufall.next() + 100;
-        karten_[n]->moveTwips(links, oben);
+        const QPointF platz = streuplatz();
+        karten_[n]->moveTwips(platz.x(), platz.y());
     }
+}
+
+QPointF Form_kartenlegen::streuplatz()
+{
+    // The band above the positions, so that a scattered card never lies on one.
+    ui::RandomSource& zufall = *plattform_.random;
+    const double links = (breiteTwips() - 1000 - 100 + 1) * zufall.next() + 100;
+    const double oben = (hoeheTwips() - 7000 - 100 + 1) * zufall.next() + 100;
+    return {links, oben};
 }
 
 void Form_kartenlegen::mischen()

@@ -60,9 +60,11 @@ public:
     void nummern_zuruecksetzen();
     void legende_laden();
 
-    // A saved spread back on the table: its pattern chosen as a click on its button
-    // would, its cards centred on their positions and turned as they were saved, the
-    // viewer showing the last turned one. The other cards stay where they lie.
+    // A saved spread back on the table: first every card off the positions, face down
+    // to a place of the scatter, so that nothing of an earlier spread stays in it; then
+    // its pattern chosen as a click on its button would, its cards centred on their
+    // positions and turned as they were saved, the viewer showing the last turned one.
+    // The other cards stay where they lie.
     void legebildAuflegen(int muster, const QList<legebild::Belegung>& belegungen);
 
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
@@ -99,6 +101,11 @@ private:
     void karteAufdeckenPerDoppelklick(int n); // PicN_DblClick
     bool karteMitTasteBedienen(int n, int taste, Qt::KeyboardModifiers umschalt); // PicN_KeyDown
     void karteHinlegen(int gezogeneKarte, double x, double y);                    // Form_DragDrop
+
+    // Where the scatter puts a card: a place drawn from the random source, never on a position.
+    QPointF streuplatz();
+    // Whether the centre of card n lies inside the frame of one of the nine positions.
+    bool liegtAufPosition(int n) const;
 
     void legemuster_auslosen();
     void optionen_laden();
