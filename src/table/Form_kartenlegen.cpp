@@ -24,6 +24,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
@@ -227,8 +228,21 @@ void Form_kartenlegen::auswahlAnlegen()
         musterKnoepfe_[n]->setFont(arial(9, true));
         musterKnoepfe_[n]->setPalette(tischpalette());
         musterGruppe_->addButton(musterKnoepfe_[n], n);
-        verbinden(musterKnoepfe_[n], [this, n] { legemusterGewaehlt(n); });
+        // A click on the button already selected toggles nothing and still shows its
+        // pattern afresh; a click that selects it is left to the group below, once.
+        QRadioButton* knopf = musterKnoepfe_[n];
+        connect(knopf, &QAbstractButton::pressed, this, [this, knopf] { klickAufGewaehlten_ = knopf->isChecked(); });
+        verbinden(knopf, [this, n] {
+            if (klickAufGewaehlten_)
+                legemusterGewaehlt(n);
+        });
     }
+    // However a button becomes selected (mouse, keyboard, a screen reader's action or
+    // code), the table shows its pattern.
+    ui::connectGuarded(musterGruppe_, &QButtonGroup::idToggled, this, *plattform_.messages, [this](int n, bool an) {
+        if (an && !musterSelbstGesetzt_)
+            legemusterGewaehlt(n);
+    });
     mischenKnopf_ = knopf(musterRahmen_, "Com_mischen", QStringLiteral("MISCHEN"), 240);
     mischenKnopf_->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
     editorKnopf_ = knopf(musterRahmen_, "Com_editor", QStringLiteral("EDITOR"), 1560);
@@ -533,7 +547,11 @@ void Form_kartenlegen::legemuster_auslosen()
     zufall.reseedFromClock();
     const int n = static_cast<int>(std::floor(7 * zufall.next())) + 1;
     // A draw of exactly 1.0 would be out of range; a generator of [0, 1) never gives it.
-    musterKnoepfe_[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
+    // The pattern is shown below, outside the buttons' guard: a missing legend ends the load.
+    {
+        const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
+        musterKnoepfe_[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
+    }
     legende_laden();
     if (const int muster = ausgewaehltesLegemuster(); legemuster::gueltig(muster))
         legemuster_zeigen(muster);

@@ -160,4 +160,8 @@ private:
     std::unique_ptr<KartenZiehen> ziehen_;
     Fokusrahmen* fokusrahmen_ = nullptr;
     int tabKarte_ = 75;
+    // Whether the pattern button being clicked was selected before the click.
+    bool klickAufGewaehlten_ = false;
+    // Set while the table selects a button itself and shows the pattern on its own.
+    bool musterSelbstGesetzt_ = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -28,7 +29,10 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
         karten_[n]->moveTwips(platz.x(), platz.y());
     }
     // As the user's click: the button selected, then its handler (legend and positions).
-    musterKnoepfe_[muster]->setChecked(true);
+    {
+        const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
+        musterKnoepfe_[muster]->setChecked(true);
+    }
     legemusterGewaehlt(muster);
 
     QList<legebild::Belegung> geordnet = belegungen;
