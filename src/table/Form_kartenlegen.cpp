@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -293,6 +294,28 @@ void Form_kartenlegen::karten_verteilen()
         const QPointF platz = streuplatz();
         karten_[n]->moveTwips(platz.x(), platz.y());
     }
+    tabKarteAusDerStreuungWaehlen();
+}
+
+void Form_kartenlegen::tabKarteAusDerStreuungWaehlen()
+{
+    // The first card in reading order: the one the scatter put nearest the table's top
+    // edge, of equally high ones the leftmost, and of cards on the very same place the
+    // one on top of the stack. So a keyboard's reading starts as random as the shuffle.
+    const Tischkarte* erste = nullptr;
+    const QObjectList& kinder = children(); // creation order is stacking order
+    for (auto it = kinder.crbegin(); it != kinder.crend(); ++it) {
+        const auto* karte = dynamic_cast<const Tischkarte*>(*it);
+        if (karte
+            && (!erste
+                || std::pair(karte->topTwips(), karte->leftTwips()) < std::pair(erste->topTwips(), erste->leftTwips())))
+            erste = karte;
+    }
+    if (!erste || erste->nummer() == tabKarte_)
+        return;
+    karten_[tabKarte_]->setFocusPolicy(Qt::NoFocus);
+    tabKarte_ = erste->nummer();
+    karten_[tabKarte_]->setFocusPolicy(Qt::TabFocus);
 }
 
 QPointF Form_kartenlegen::streuplatz()

@@ -51,8 +51,9 @@ public:
     void karten_verteilen();
     void karte_aufdecken(int n);
 
-    // The card that Tab reaches in the deck: the top of the stack until another one
-    // had the focus, then the one focused last.
+    // The card that Tab reaches in the deck: after each scatter the first one in
+    // reading order (top to bottom, left to right), until another one had the focus,
+    // then the one focused last.
     int tabKarte() const { return tabKarte_; }
 
     // The patterns
@@ -104,6 +105,8 @@ private:
 
     // Where the scatter puts a card: a place drawn from the random source, never on a position.
     QPointF streuplatz();
+    // The deck's Tab stop after a scatter: its first card in reading order.
+    void tabKarteAusDerStreuungWaehlen();
     // Whether the centre of card n lies inside the frame of one of the nine positions.
     bool liegtAufPosition(int n) const;
 
@@ -159,7 +162,7 @@ private:
     QButtonGroup* musterGruppe_ = nullptr;
     std::unique_ptr<KartenZiehen> ziehen_;
     Fokusrahmen* fokusrahmen_ = nullptr;
-    int tabKarte_ = 75;
+    int tabKarte_ = 75; // the top of the stack until the first scatter
     // Whether the pattern button being clicked was selected before the click.
     bool klickAufGewaehlten_ = false;
     // Set while the table selects a button itself and shows the pattern on its own.
