@@ -12,6 +12,8 @@
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -285,6 +287,59 @@ private slots:
         QCOMPARE(tisch.t->ausgewaehltesLegemuster(), 7);
         QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[7]));
         QCOMPARE(steuerelement<RichTextBox>(tisch.t, "legende")->text(), QStringLiteral("Legende 7 ä"));
+    }
+
+    // However a button becomes selected, the table shows its pattern, and once: the
+    // legend of pattern 2 is missing, so each run of the handler shows one message.
+    void everyWayOfSelectingAPatternShowsIt_data()
+    {
+        QTest::addColumn<QString>("weg");
+        for (const char* weg : {"Klick", "Pfeiltaste", "toggleAction", "pressAction", "setChecked"})
+            QTest::newRow(weg) << QString::fromLatin1(weg);
+    }
+    void everyWayOfSelectingAPatternShowsIt()
+    {
+        QFETCH(QString, weg);
+        Tisch tisch(0.5, [](TestApp& app) { app.removeFile("texte/leg-" + legemuster::dateistamm(2) + ".txt"); });
+        Form_kartenlegen* t = tisch.t;
+        QCOMPARE(t->ausgewaehltesLegemuster(), 4);
+        const auto waehlen = [&](int n) {
+            QRadioButton* knopf = steuerelement<QRadioButton>(t, "Option", n);
+            if (weg == QLatin1String("Klick")) {
+                tisch.waehlen(n);
+            } else if (weg == QLatin1String("Pfeiltaste")) {
+                // Up from the selected button below it, as in any group of option buttons.
+                QRadioButton* darunter = steuerelement<QRadioButton>(t, "Option", n + 1);
+                QVERIFY(darunter->isChecked());
+                darunter->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), darunter);
+                QTest::keyClick(darunter, Qt::Key_Up);
+            } else if (weg == QLatin1String("setChecked")) {
+                knopf->setChecked(true);
+            } else {
+                QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(knopf);
+                QVERIFY(zugang && zugang->actionInterface());
+                zugang->actionInterface()->doAction(weg == QLatin1String("toggleAction")
+                                                        ? QAccessibleActionInterface::toggleAction()
+                                                        : QAccessibleActionInterface::pressAction());
+            }
+            QTRY_COMPARE(t->ausgewaehltesLegemuster(), n);
+        };
+
+        waehlen(3);
+        QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[3]));
+        QCOMPARE(steuerelement<RichTextBox>(t, "legende")->text(), QStringLiteral("Legende 3 ä"));
+        QVERIFY(tisch.app.seams.messages->shown.isEmpty());
+
+        waehlen(2);
+        QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
+        QVERIFY(
+            tisch.app.seams.messages->shown.first().text.contains(QStringLiteral("leg-") + legemuster::dateistamm(2)));
+        QCOMPARE(tisch.muster(), QString::fromLatin1(zeilen[3])); // ended before the pattern was shown
+
+        // A click on the selected button shows its pattern again, as it always did.
+        tisch.waehlen(2);
+        QCOMPARE(tisch.app.seams.messages->shown.size(), 2);
     }
 
     void aMissingLegendAtStartUpIsReportedAndEndsTheLoad()

@@ -22,8 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
+
+#include <random>
+#include <utility>
 
 // Qt tells assistive technology of a change only while the platform's
 // accessibility is switched on, which a screen reader does; the test does it here.
@@ -150,6 +154,43 @@ private slots:
         QCOMPARE(tisch.fokus(), steuerelement<RichTextBox>(t, "legende"));
         Tisch::taste(Qt::Key_Tab);
         QCOMPARE(tisch.fokus(), zuletzt);
+    }
+
+    // Tab reaches the first card in reading order after each shuffle: the highest,
+    // of equally high ones the leftmost; so it changes with the shuffle.
+    void tabReachesTheFirstCardOfEachShuffle()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        QSet<int> erreicht;
+        for (unsigned saat = 1; saat <= 20; ++saat) {
+            std::mt19937 zufall(saat);
+            std::uniform_real_distribution<double> gleich(0.0, 1.0);
+            std::vector<double> werte(2 * 78);
+            for (double& w : werte)
+                w = gleich(zufall);
+            // Card n is placed from the draws 2n-2 (left) and 2n-1 (top).
+            int erwartet = 1;
+            for (int n = 2; n <= 78; ++n)
+                if (std::pair(werte[2 * n - 1], werte[2 * n - 2])
+                    < std::pair(werte[2 * erwartet - 1], werte[2 * erwartet - 2]))
+                    erwartet = n;
+            tisch.app.seams.random->values.assign(werte.begin(), werte.end());
+            steuerelement<QPushButton>(t, "Com_mischen")->click();
+            QVERIFY(tisch.app.seams.random->values.empty());
+
+            QWidget* legende = steuerelement<RichTextBox>(t, "legende");
+            legende->setFocus();
+            QTRY_COMPARE(tisch.fokus(), legende);
+            Tisch::taste(Qt::Key_Tab);
+            QCOMPARE(tisch.fokus(), tischkarte(t, erwartet));
+            QCOMPARE(t->tabKarte(), erwartet);
+            erreicht << erwartet;
+            // Another card chosen by arrow; the next shuffle starts afresh all the same.
+            Tisch::taste(Qt::Key_Down);
+            QVERIFY(tisch.fokus() != tischkarte(t, erwartet));
+        }
+        QVERIFY2(erreicht.size() > 1, "always the same card");
     }
 
     void aClickNeverFocusesACard()

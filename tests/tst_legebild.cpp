@@ -153,6 +153,8 @@ private slots:
     void textForms();
     void aufnahme_data();
     void aufnahme();
+    void aSpreadLaidBackReplacesTheOneBefore_data();
+    void aSpreadLaidBackReplacesTheOneBefore();
     void insertIsOneUndoableEditAtTheCaret();
     void contextMenuOffersItFirst();
     void neverWiderThanTheText();
@@ -287,6 +289,57 @@ void TestLegebild::aufnahme()
             belegt->offen ? scharf(p.app.path(QStringLiteral("kartens/karte%1.gif").arg(belegt->karte))) : rueckseite;
         QCOMPARE(erwartet.size(), QSize(100, 156));
         QVERIFY2(ausschnitt == erwartet, qPrintable(QStringLiteral("Position %1").arg(nummer)));
+    }
+}
+
+// Two saved spreads laid back one after the other ("Auf den Tisch" twice): the table
+// then holds the second alone, and the first one's cards are back in the deck.
+void TestLegebild::aSpreadLaidBackReplacesTheOneBefore_data()
+{
+    QTest::addColumn<int>("musterA");
+    QTest::addColumn<QString>("legungA");
+    QTest::addColumn<int>("musterB");
+    QTest::addColumn<QString>("legungB");
+
+    QTest::newRow("same pattern, fewer cards")
+        << 1 << QStringLiteral("1:60:offen;2:9:verdeckt;3:33:offen") << 1 << QStringLiteral("2:12:offen");
+    // The pyramid's cards lie on frames the three cards hide, and one of them is B's too.
+    QTest::newRow("pyramid, then three cards")
+        << 7
+        << QStringLiteral("1:57:offen;2:58:offen;3:59:offen;4:60:offen;5:61:offen;6:62:offen;7:63:offen;"
+                          "8:64:offen;9:65:verdeckt")
+        << 1 << QStringLiteral("1:1:offen;2:58:verdeckt");
+    QTest::newRow("three cards, then the pyramid")
+        << 1 << QStringLiteral("1:60:offen;2:9:verdeckt;3:33:offen") << 7 << QStringLiteral("5:70:offen");
+}
+
+void TestLegebild::aSpreadLaidBackReplacesTheOneBefore()
+{
+    QFETCH(int, musterA);
+    QFETCH(QString, legungA);
+    QFETCH(int, musterB);
+    QFETCH(QString, legungB);
+    const QList<legebild::Belegung> a = legebild::positionenLesen(legungA).value_or(QList<legebild::Belegung>());
+    const QList<legebild::Belegung> b = legebild::positionenLesen(legungB).value_or(QList<legebild::Belegung>());
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+
+    Programm p;
+    p.tisch->legebildAuflegen(musterA, a);
+    QCOMPARE(legebild::positionenText(p.tisch->legebildAufnehmen().belegungen), legungA);
+    p.tisch->legebildAuflegen(musterB, b);
+
+    const legebild::Aufnahme aufnahme = p.tisch->legebildAufnehmen();
+    QCOMPARE(aufnahme.muster, musterB);
+    QCOMPARE(legebild::positionenText(aufnahme.belegungen), legungB);
+    // A's other cards lie face down where the scatter puts a card; the scripted
+    // random source draws 0.5 for both coordinates.
+    const QPointF streuplatz((p.tisch->breiteTwips() - 1099) * 0.5 + 100, (p.tisch->hoeheTwips() - 7099) * 0.5 + 100);
+    for (const legebild::Belegung& alt : a) {
+        if (std::any_of(b.begin(), b.end(), [&](const legebild::Belegung& neu) { return neu.karte == alt.karte; }))
+            continue;
+        const Tischkarte* karte = steuerelement<Tischkarte>(p.tisch, "Pic", alt.karte);
+        QVERIFY2(!karte->offen(), qPrintable(QString::number(alt.karte)));
+        QCOMPARE(QPointF(karte->leftTwips(), karte->topTwips()), streuplatz);
     }
 }
 

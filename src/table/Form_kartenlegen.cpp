@@ -24,12 +24,14 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -227,8 +229,21 @@ void Form_kartenlegen::auswahlAnlegen()
         musterKnoepfe_[n]->setFont(arial(9, true));
         musterKnoepfe_[n]->setPalette(tischpalette());
         musterGruppe_->addButton(musterKnoepfe_[n], n);
-        verbinden(musterKnoepfe_[n], [this, n] { legemusterGewaehlt(n); });
+        // A click on the button already selected toggles nothing and still shows its
+        // pattern afresh; a click that selects it is left to the group below, once.
+        QRadioButton* knopf = musterKnoepfe_[n];
+        connect(knopf, &QAbstractButton::pressed, this, [this, knopf] { klickAufGewaehlten_ = knopf->isChecked(); });
+        verbinden(knopf, [this, n] {
+            if (klickAufGewaehlten_)
+                legemusterGewaehlt(n);
+        });
     }
+    // However a button becomes selected (mouse, keyboard, a screen reader's action or
+    // code), the table shows its pattern.
+    ui::connectGuarded(musterGruppe_, &QButtonGroup::idToggled, this, *plattform_.messages, [this](int n, bool an) {
+        if (an && !musterSelbstGesetzt_)
+            legemusterGewaehlt(n);
+    });
     mischenKnopf_ = knopf(musterRahmen_, "Com_mischen", QStringLiteral("MISCHEN"), 240);
     mischenKnopf_->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
     editorKnopf_ = knopf(musterRahmen_, "Com_editor", QStringLiteral("EDITOR"), 1560);
@@ -274,15 +289,42 @@ void Form_kartenlegen::karten_verdecken()
 
 void Form_kartenlegen::karten_verteilen()
 {
-    ui::RandomSource& zufall = *plattform_.random;
-    zufall.reseedFromClock();
-    const double w = breiteTwips();
-    const double h = hoeheTwips();
+    plattform_.random->reseedFromClock();
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
-        const double links = (w - 1000 - 100 + 1) * zufall.next() + 100;
-        const double oben = (h - 7000 - 100 + 1) * zufall.next() + 100;
-        karten_[n]->moveTwips(links, oben);
+        const QPointF platz = streuplatz();
+        karten_[n]->moveTwips(platz.x(), platz.y());
     }
+    tabKarteAusDerStreuungWaehlen();
+}
+
+void Form_kartenlegen::tabKarteAusDerStreuungWaehlen()
+{
+    // The first card in reading order: the one the scatter put nearest the table's top
+    // edge, of equally high ones the leftmost, and of cards on the very same place the
+    // one on top of the stack. So a keyboard's reading starts as random as the shuffle.
+    const Tischkarte* erste = nullptr;
+    const QObjectList& kinder = children(); // creation order is stacking order
+    for (auto it = kinder.crbegin(); it != kinder.crend(); ++it) {
+        const auto* karte = dynamic_cast<const Tischkarte*>(*it);
+        if (karte
+            && (!erste
+                || std::pair(karte->topTwips(), karte->leftTwips()) < std::pair(erste->topTwips(), erste->leftTwips())))
+            erste = karte;
+    }
+    if (!erste || erste->nummer() == tabKarte_)
+        return;
+    karten_[tabKarte_]->setFocusPolicy(Qt::NoFocus);
+    tabKarte_ = erste->nummer();
+    karten_[tabKarte_]->setFocusPolicy(Qt::TabFocus);
+}
+
+QPointF Form_kartenlegen::streuplatz()
+{
+    // The band above the positions, so that a scattered card never lies on one.
+    ui::RandomSource& zufall = *plattform_.random;
+    const double links = (breiteTwips() - 1000 - 100 + 1) * zufall.next() + 100;
+    const double oben = (hoeheTwips() - 7000 - 100 + 1) * zufall.next() + 100;
+    return {links, oben};
 }
 
 void Form_kartenlegen::mischen()
@@ -528,7 +570,11 @@ void Form_kartenlegen::legemuster_auslosen()
     zufall.reseedFromClock();
     const int n = static_cast<int>(std::floor(7 * zufall.next())) + 1;
     // A draw of exactly 1.0 would be out of range; a generator of [0, 1) never gives it.
-    musterKnoepfe_[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
+    // The pattern is shown below, outside the buttons' guard: a missing legend ends the load.
+    {
+        const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
+        musterKnoepfe_[std::clamp(n, 1, legemuster::anzahl)]->setChecked(true);
+    }
     legende_laden();
     if (const int muster = ausgewaehltesLegemuster(); legemuster::gueltig(muster))
         legemuster_zeigen(muster);

@@ -51,8 +51,9 @@ public:
     void karten_verteilen();
     void karte_aufdecken(int n);
 
-    // The card that Tab reaches in the deck: the top of the stack until another one
-    // had the focus, then the one focused last.
+    // The card that Tab reaches in the deck: after each scatter the first one in
+    // reading order (top to bottom, left to right), until another one had the focus,
+    // then the one focused last.
     int tabKarte() const { return tabKarte_; }
 
     // The patterns
@@ -60,9 +61,11 @@ public:
     void nummern_zuruecksetzen();
     void legende_laden();
 
-    // A saved spread back on the table: its pattern chosen as a click on its button
-    // would, its cards centred on their positions and turned as they were saved, the
-    // viewer showing the last turned one. The other cards stay where they lie.
+    // A saved spread back on the table: first every card off the positions, face down
+    // to a place of the scatter, so that nothing of an earlier spread stays in it; then
+    // its pattern chosen as a click on its button would, its cards centred on their
+    // positions and turned as they were saved, the viewer showing the last turned one.
+    // The other cards stay where they lie.
     void legebildAuflegen(int muster, const QList<legebild::Belegung>& belegungen);
 
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
@@ -99,6 +102,13 @@ private:
     void karteAufdeckenPerDoppelklick(int n); // PicN_DblClick
     bool karteMitTasteBedienen(int n, int taste, Qt::KeyboardModifiers umschalt); // PicN_KeyDown
     void karteHinlegen(int gezogeneKarte, double x, double y);                    // Form_DragDrop
+
+    // Where the scatter puts a card: a place drawn from the random source, never on a position.
+    QPointF streuplatz();
+    // The deck's Tab stop after a scatter: its first card in reading order.
+    void tabKarteAusDerStreuungWaehlen();
+    // Whether the centre of card n lies inside the frame of one of the nine positions.
+    bool liegtAufPosition(int n) const;
 
     void legemuster_auslosen();
     void optionen_laden();
@@ -152,5 +162,9 @@ private:
     QButtonGroup* musterGruppe_ = nullptr;
     std::unique_ptr<KartenZiehen> ziehen_;
     Fokusrahmen* fokusrahmen_ = nullptr;
-    int tabKarte_ = 75;
+    int tabKarte_ = 75; // the top of the stack until the first scatter
+    // Whether the pattern button being clicked was selected before the click.
+    bool klickAufGewaehlten_ = false;
+    // Set while the table selects a button itself and shows the pattern on its own.
+    bool musterSelbstGesetzt_ = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -14,8 +15,24 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
 {
     if (!legemuster::gueltig(muster))
         return;
+    // Back to the deck, face down, whatever lies on a position: an earlier spread's
+    // cards would otherwise lie above this one's and be what "Legebild einfügen" records.
+    QPixmap ruecken;
+    for (int n = 1; n <= katalog::anzahlKarten; ++n) {
+        if (!liegtAufPosition(n))
+            continue;
+        if (ruecken.isNull())
+            ruecken = ui::orThrow(
+                bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
+        karten_[n]->zeigeRueckseite(ruecken);
+        const QPointF platz = streuplatz();
+        karten_[n]->moveTwips(platz.x(), platz.y());
+    }
     // As the user's click: the button selected, then its handler (legend and positions).
-    musterKnoepfe_[muster]->setChecked(true);
+    {
+        const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
+        musterKnoepfe_[muster]->setChecked(true);
+    }
     legemusterGewaehlt(muster);
 
     QList<legebild::Belegung> geordnet = belegungen;
@@ -51,4 +68,17 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
     // The viewer shows the last turned card in position order, once, as a turn by hand would have left it.
     if (zuletztAufgedeckt != 0)
         emit karteAufgedeckt(zuletztAufgedeckt);
+}
+
+bool Form_kartenlegen::liegtAufPosition(int n) const
+{
+    const Tischkarte& karte = *karten_[n];
+    const QPointF mitte(karte.leftTwips() + twips::fromPixels(karte.width()) / 2,
+                        karte.topTwips() + twips::fromPixels(karte.height()) / 2);
+    for (int k = 1; k <= legemuster::positionen; ++k) {
+        const legemuster::Platz platz = legemuster::platz(k);
+        if (QRectF(platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe).contains(mitte))
+            return true;
+    }
+    return false;
 }
