@@ -441,18 +441,23 @@ private slots:
     // Typing right after "EDITOR" writes into the text above the footer and presses no button.
     void typingAfterTheHandOffGoesIntoTheText_data()
     {
+        // What the text holds above the footer once the user has typed.
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("getippt");
         QTest::newRow("mit Umbruch") << "vorlage-umbruch.txt"
-                                     << "MUSTER Grundriss\r\n\r\nKarte 1: ***Hier einfügen***\r\n";
+                                     << "MUSTER Grundriss\r\n\r\nKarte 1: ***Hier einfügen***\r\nMeine Frage ist";
         QTest::newRow("ohne Umbruch") << "vorlage-ohne-umbruch.txt"
-                                      << "MUSTER Grundriss\r\nKarte 1: ***Hier einfügen***";
+                                      << "MUSTER Grundriss\r\nKarte 1: ***Hier einfügen***Meine Frage ist";
+        // Blank lines below the last line: the user writes right under it, the rule keeps its own line.
+        QTest::newRow("mit Leerzeilen")
+            << "vorlage-leerzeilen.txt"
+            << "MUSTER Grundriss\r\nKarte 1: ***Hier einfügen***\r\n\r\nGesamtdeutung:\r\nMeine Frage ist\r\n\r\n";
     }
 
     void typingAfterTheHandOffGoesIntoTheText()
     {
         QFETCH(QString, fixture);
-        QFETCH(QString, plain);
+        QFETCH(QString, getippt);
         TestApp app;
         app.writeFile(QStringLiteral("texte/vorlage-3karten.txt"), ::fixture(fixture.toLatin1().constData()));
         MDIForm1& main = app.start();
@@ -466,7 +471,7 @@ private slots:
 
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Meine Frage ist"));
 
-        QCOMPARE(editortext(e)->text(), plain + QStringLiteral("Meine Frage ist") + fusszeile);
+        QCOMPARE(editortext(e)->text(), getippt + fusszeile);
         QVERIFY(editortext(e)->text().count(QStringLiteral("***Hier einfügen***")) == 1);
     }
 

@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -288,12 +289,21 @@ void Form_editor::vorlageUebernehmen(const QString& pfad)
     textFeld_->setText(textFeld_->text() + fusszeile());
     text_formatieren();
     neuGefuellt();
-    // The user writes below the template, above the footer: the caret goes in front of its rule.
+    // The user writes below the template, above the footer: on the first blank line under the
+    // template's last line, so that the footer's rule keeps a line of its own; where no blank
+    // line is left between them, in front of the rule.
     QTextDocument* doc = textFeld_->document();
     const QTextCursor linie = doc->find(fusszeile().left(29), doc->characterCount(), QTextDocument::FindBackward);
     if (!linie.isNull()) {
+        const QTextBlock regel = linie.block();
+        QTextBlock letzteZeile = regel.previous();
+        while (letzteZeile.isValid() && letzteZeile.text().trimmed().isEmpty())
+            letzteZeile = letzteZeile.previous();
         QTextCursor schreibmarke(doc);
-        schreibmarke.setPosition(linie.selectionStart());
+        if (letzteZeile.isValid() && letzteZeile.next() != regel)
+            schreibmarke.setPosition(letzteZeile.next().position());
+        else
+            schreibmarke.setPosition(linie.selectionStart());
         textFeld_->setTextCursor(schreibmarke);
     }
 }
