@@ -125,11 +125,10 @@ private slots:
     {
         Tisch tisch;
         Form_kartenlegen* t = tisch.t;
-        QCOMPARE(tisch.fokus(), steuerelement<RichTextBox>(t, "legende"));
-        Tisch::taste(Qt::Key_Tab);
-        QCOMPARE(tisch.fokus(), tischkarte(t, 75)); // the top of the stack
+        QCOMPARE(tisch.fokus(), tischkarte(t, 75)); // the top of the stack, where the focus starts
         Tisch::taste(Qt::Key_Tab);
         QVERIFY(qobject_cast<QRadioButton*>(tisch.fokus())); // the pattern buttons, one stop
+        const QString gewaehlt = QStringLiteral("Option%1").arg(t->ausgewaehltesLegemuster());
 
         // Round the window once: the deck is a single stop among the controls.
         QStringList runde;
@@ -137,7 +136,7 @@ private slots:
             Tisch::taste(Qt::Key_Tab);
             runde << tisch.fokus()->objectName();
         }
-        QCOMPARE(runde, QStringList({"Com_mischen", "Com_editor", "legende", "Pic75", "Option1", "Com_mischen"}));
+        QCOMPARE(runde, QStringList({"Com_mischen", "Com_editor", "legende", "Pic75", gewaehlt, "Com_mischen"}));
 
         // Back on the deck, Tab returns to the card focused last.
         Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
@@ -154,6 +153,58 @@ private slots:
         QCOMPARE(tisch.fokus(), steuerelement<RichTextBox>(t, "legende"));
         Tisch::taste(Qt::Key_Tab);
         QCOMPARE(tisch.fokus(), zuletzt);
+    }
+
+    // Where a keyboard user begins once the program is up: on the deck's Tab card,
+    // with the frame that shows it, not invisibly in the read-only legend.
+    void theFocusStartsOnTheDeck()
+    {
+        Tisch tisch;
+        Form_kartenlegen* t = tisch.t;
+        QWidget* karte = tischkarte(t, t->tabKarte());
+        QTRY_COMPARE(tisch.fokus(), karte);
+        auto* rahmen = t->findChild<QWidget*>("fokusrahmen");
+        QTRY_VERIFY(rahmen->isVisible());
+        QVERIFY(rahmen->geometry().contains(karte->geometry()));
+    }
+
+    // Tab and Shift+Tab enter the pattern group at the selected button, and after an
+    // arrow key at the newly selected one.
+    void tabEntersThePatternsAtTheSelectedOne_data()
+    {
+        QTest::addColumn<int>("muster");
+        QTest::addColumn<bool>("rueckwaerts");
+        for (int m : {1, 4, 7})
+            for (bool r : {false, true})
+                QTest::addRow("pattern %d, %s", m, r ? "Shift+Tab" : "Tab") << m << r;
+    }
+    void tabEntersThePatternsAtTheSelectedOne()
+    {
+        QFETCH(int, muster);
+        QFETCH(bool, rueckwaerts);
+        Tisch tisch([muster](TestApp& app) { app.seams.random->values.assign(157, (muster - 0.5) / 7); });
+        Form_kartenlegen* t = tisch.t;
+        QCOMPARE(t->ausgewaehltesLegemuster(), muster);
+        QWidget* mischen = steuerelement<QPushButton>(t, "Com_mischen");
+        auto hinein = [&] {
+            if (rueckwaerts) {
+                mischen->setFocus();
+                QTRY_COMPARE(tisch.fokus(), mischen);
+                Tisch::taste(Qt::Key_Tab, Qt::ShiftModifier);
+            } else {
+                tischkarte(t, t->tabKarte())->setFocus();
+                QTRY_COMPARE(tisch.fokus(), tischkarte(t, t->tabKarte()));
+                Tisch::taste(Qt::Key_Tab);
+            }
+        };
+        hinein();
+        QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", muster));
+
+        const int weiter = muster == 7 ? 6 : muster + 1;
+        Tisch::taste(muster == 7 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(t->ausgewaehltesLegemuster(), weiter);
+        hinein();
+        QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", weiter));
     }
 
     // Tab reaches the first card in reading order after each shuffle: the highest,
@@ -199,6 +250,9 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         tisch.aufraeumen();
         tischkarte(t, 10)->moveTwips(1500, 1500);
+        QWidget* legende = steuerelement<RichTextBox>(t, "legende");
+        legende->setFocus();
+        QTRY_COMPARE(tisch.fokus(), legende);
         QTest::mouseClick(tisch.main->windowHandle(), Qt::LeftButton, {},
                           t->mapTo(tisch.main, tischkarte(t, 10)->geometry().center()));
         QCOMPARE(tischkarte(t, 10)->DragMode(), Modus::Manuell); // the click did reach the card
@@ -540,9 +594,9 @@ private slots:
         Form_kartenlegen* t = tisch.t;
         QCOMPARE(t->ausgewaehltesLegemuster(), 4);
         Tisch::taste(Qt::Key_Tab);
-        Tisch::taste(Qt::Key_Tab);
-        QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", 1));
-        Tisch::taste(Qt::Key_Down);
+        QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", 4));
+        Tisch::taste(Qt::Key_Up);
+        Tisch::taste(Qt::Key_Up);
         QCOMPARE(tisch.fokus(), steuerelement<QRadioButton>(t, "Option", 2));
         Tisch::taste(Qt::Key_Space);
         QCOMPARE(t->ausgewaehltesLegemuster(), 2);

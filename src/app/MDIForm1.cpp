@@ -235,8 +235,12 @@ void MDIForm1::starten()
     showMaximized();
     if (QMdiSubWindow* sub = rahmen(viewer))
         sub->show();
-    if (hatKartenlegen())
+    if (hatKartenlegen()) {
         zeigeKartenlegen();
+        // A keyboard user begins at the deck, not in the read-only legend that comes
+        // first in the table's Tab order.
+        fensterKartenlegen()->tabKarteFokussieren();
+    }
     // Readings left unsaved by a program that did not end normally, once the window is up.
     QTimer::singleShot(0, this,
                        [this] { ui::guarded(*plattform_.messages, [this] { schnappschuesseAnbieten(*this); }); });

@@ -244,12 +244,27 @@ void Form_kartenlegen::auswahlAnlegen()
         if (an && !musterSelbstGesetzt_)
             legemusterGewaehlt(n);
     });
+    connect(musterGruppe_, &QButtonGroup::idToggled, this, [this](int, bool an) {
+        if (an)
+            musterTabstopSetzen();
+    });
     mischenKnopf_ = knopf(musterRahmen_, "Com_mischen", QStringLiteral("MISCHEN"), 240);
     mischenKnopf_->setToolTip(QStringLiteral("Alle Karten verdecken und neu verteilen"));
     editorKnopf_ = knopf(musterRahmen_, "Com_editor", QStringLiteral("EDITOR"), 1560);
     editorKnopf_->setToolTip(QStringLiteral("Die Vorlage des Legemusters im Editor öffnen"));
     verbinden(mischenKnopf_, [this] { mischen(); });
     verbinden(editorKnopf_, [this] { vorlageAnfordern(); });
+}
+
+void Form_kartenlegen::musterTabstopSetzen()
+{
+    // Tab enters the patterns at the selected one, as in any group of radio buttons;
+    // the arrows walk on from there. Qt itself moves the Tab stop only to the button
+    // that last had the focus, which may be one the user never selected.
+    const QAbstractButton* gewaehlt = musterGruppe_->checkedButton();
+    for (int n = 1; n <= legemuster::anzahl; ++n)
+        musterKnoepfe_[n]->setFocusPolicy(!gewaehlt || musterKnoepfe_[n] == gewaehlt ? Qt::StrongFocus
+                                                                                     : Qt::ClickFocus);
 }
 
 // ---------------------------------------------------------------- load and size
@@ -317,6 +332,8 @@ void Form_kartenlegen::tabKarteAusDerStreuungWaehlen()
     tabKarte_ = erste->nummer();
     karten_[tabKarte_]->setFocusPolicy(Qt::TabFocus);
 }
+
+void Form_kartenlegen::tabKarteFokussieren() { karten_[tabKarte_]->setFocus(Qt::TabFocusReason); }
 
 QPointF Form_kartenlegen::streuplatz()
 {

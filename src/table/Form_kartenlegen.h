@@ -55,6 +55,8 @@ public:
     // reading order (top to bottom, left to right), until another one had the focus,
     // then the one focused last.
     int tabKarte() const { return tabKarte_; }
+    // Gives that card the keyboard focus, with its frame: where a keyboard user begins.
+    void tabKarteFokussieren();
 
     // The patterns
     void legemuster_zeigen(int n);
@@ -107,6 +109,7 @@ private:
     QPointF streuplatz();
     // The deck's Tab stop after a scatter: its first card in reading order.
     void tabKarteAusDerStreuungWaehlen();
+    void musterTabstopSetzen();
     // Whether the centre of card n lies inside the frame of one of the nine positions.
     bool liegtAufPosition(int n) const;
 
