@@ -30,7 +30,7 @@ QString Eintrag::karten() const
     QStringList namen;
     for (const legebild::Belegung& b : geordnet)
         if (b.offen)
-            namen << katalog::beschriftung(b.karte);
+            namen << katalog::beschriftung(b.karte) + (b.umgekehrt ? QStringLiteral(" (umgekehrt)") : QString());
     return namen.join(QStringLiteral(", "));
 }
 

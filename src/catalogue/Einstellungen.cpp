@@ -1,0 +1,28 @@
+#include "catalogue/Einstellungen.h"
+
+#include "ui/XdgFolders.h"
+
+#include <QSettings>
+
+namespace einstellungen {
+
+namespace {
+
+const QString schluesselUmgekehrt = QStringLiteral("Kartenlegen/UmgekehrteKarten");
+
+QSettings oeffnen() { return QSettings(datei(), QSettings::IniFormat); }
+
+} // namespace
+
+QString datei() { return ui::configFolder() + QStringLiteral("/velmora.conf"); }
+
+bool umgekehrteKarten() { return oeffnen().value(schluesselUmgekehrt, false).toBool(); }
+
+void setzeUmgekehrteKarten(bool an)
+{
+    QSettings s = oeffnen();
+    s.setValue(schluesselUmgekehrt, an);
+    s.sync();
+}
+
+} // namespace einstellungen

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The program's few settings, kept across starts in one file under the config folder
+// (${XDG_CONFIG_HOME:-~/.config}/velmora/velmora.conf), never in the application folder.
+// A setting that was never made reads as its default.
+namespace einstellungen {
+
+// The file the settings live in.
+QString datei();
+
+// Whether the shuffle lays cards reversed too; off by default.
+bool umgekehrteKarten();
+void setzeUmgekehrteKarten(bool an);
+
+} // namespace einstellungen
