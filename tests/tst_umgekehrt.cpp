@@ -393,6 +393,11 @@ private slots:
                             "{\\rtf1\\ansi{\\*\\userprops {\\propname Velmora-Legemuster}\\proptype3{\\staticval 1}"
                             "{\\propname Velmora-Positionen}\\proptype30{\\staticval 1:75:offen;2:33:offen}}"
                             "Aufrecht\\par}\r\n");
+        // And one with the Mond upright beside another card that lay reversed.
+        tisch.app.writeFile(QStringLiteral("legungen/legung_Daneben_07.01.2020 - 10:00.rtf"),
+                            "{\\rtf1\\ansi{\\*\\userprops {\\propname Velmora-Legemuster}\\proptype3{\\staticval 1}"
+                            "{\\propname Velmora-Positionen}\\proptype30{\\staticval 1:75:offen;2:33:offen:umgekehrt}}"
+                            "Daneben\\par}\r\n");
 
         // The journal: the Karten column, the search, the statistics.
         steuerelement<QAction>(tisch.main, "legungen")->trigger();
@@ -412,11 +417,14 @@ private slots:
         QTRY_COMPARE(modell->rowCount(), 1);
         QCOMPARE(modell->index(0, 1).data().toString(), QStringLiteral("Mond"));
         steuerelement<QLineEdit>(j, "suche")->clear();
+        QTest::keyClicks(steuerelement<QLineEdit>(j, "suche"), QStringLiteral("umgekehrt"));
         QTRY_COMPARE(modell->rowCount(), 2);
+        steuerelement<QLineEdit>(j, "suche")->clear();
+        QTRY_COMPARE(modell->rowCount(), 3);
 
         steuerelement<QPushButton>(j, "Com_statistik")->click();
         const QString ueberblick = steuerelement<QLabel>(j, "statistikUeberblick")->text();
-        QVERIFY2(ueberblick.contains(QStringLiteral("4 aufgedeckte Karten, davon 1 umgekehrt.")),
+        QVERIFY2(ueberblick.contains(QStringLiteral("6 aufgedeckte Karten, davon 2 umgekehrt.")),
                  qPrintable(ueberblick));
         auto* tabelle = steuerelement<QTableWidget>(j, "statistikTabelle");
         QVERIFY(!tabelle->isColumnHidden(2));
@@ -424,8 +432,8 @@ private slots:
         QMap<QString, QPair<QString, QString>> zeilen;
         for (int z = 0; z < tabelle->rowCount(); ++z)
             zeilen.insert(tabelle->item(z, 0)->text(), {tabelle->item(z, 1)->text(), tabelle->item(z, 2)->text()});
-        QCOMPARE(zeilen.value(QStringLiteral("18. Der Mond")), qMakePair(QStringLiteral("2"), QStringLiteral("1")));
-        QCOMPARE(zeilen.value(katalog::beschriftung(33)), qMakePair(QStringLiteral("2"), QStringLiteral("0")));
+        QCOMPARE(zeilen.value(QStringLiteral("18. Der Mond")), qMakePair(QStringLiteral("3"), QStringLiteral("1")));
+        QCOMPARE(zeilen.value(katalog::beschriftung(33)), qMakePair(QStringLiteral("3"), QStringLiteral("1")));
 
         // "Auf den Tisch", with reversed cards out of play now: the reading lies as it was.
         tisch.einstellung()->trigger();
@@ -433,7 +441,7 @@ private slots:
         tisch.mischen(saat + 1000);
         QVERIFY(tisch.umgekehrte().isEmpty());
         steuerelement<QPushButton>(j, "Com_statistik")->click();
-        QTest::keyClicks(steuerelement<QLineEdit>(j, "suche"), QStringLiteral("umgekehrt"));
+        QTest::keyClicks(steuerelement<QLineEdit>(j, "suche"), QStringLiteral("Mond umgekehrt"));
         QTRY_COMPARE(modell->rowCount(), 1);
         auto* liste = steuerelement<QTreeView>(j, "liste");
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(modell->index(0, 1)).center());
