@@ -227,6 +227,24 @@ private slots:
         QVERIFY(!einstellungen::umgekehrteKarten());
     }
 
+    void einstellungOhneSchreibbarenOrdner()
+    {
+        // A file where the config folder should be: the setting cannot be kept.
+        QTemporaryDir ort;
+        QFile(ort.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly);
+        const QByteArray vorher = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ort.filePath(QStringLiteral("datei"))));
+        Tisch tisch;
+        tisch.einstellung()->trigger();
+        qputenv("XDG_CONFIG_HOME", vorher);
+        // Said once, and it holds all the same until the program ends.
+        QCOMPARE(tisch.app.seams.messages->shown.size(), 1);
+        QCOMPARE(tisch.app.seams.messages->shown.first().text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Die Einstellung konnte nicht gespeichert werden"));
+        QVERIFY(tisch.einstellung()->isChecked());
+        QVERIFY(tisch.t->umgekehrteKarten());
+    }
+
     void etwaDieHaelfteLiegtUmgekehrt()
     {
         Tisch tisch;

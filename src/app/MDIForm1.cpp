@@ -9,6 +9,7 @@
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Textzeilen.h"
+#include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileRead.h"
 #include "ui/NormalBounds.h"
@@ -266,10 +267,11 @@ void MDIForm1::karteZeigen(int kartennummer) { ui::orThrow(Module1::karte_zeigen
 
 void MDIForm1::umgekehrteKartenSetzen(bool an)
 {
-    einstellungen::setzeUmgekehrteKarten(an);
-    // The next shuffle follows; what lies on the table stays as it lies.
+    // The next shuffle follows; what lies on the table stays as it lies. A setting that
+    // cannot be kept still holds until the program ends, and the user is told.
     if (hatKartenlegen())
         fensterKartenlegen()->setzeUmgekehrteKarten(an);
+    ui::orThrow(einstellungen::setzeUmgekehrteKarten(an));
 }
 
 void MDIForm1::anleitungZeigen() { fensterTarotkarte()->anleitungAnzeigen(); }

@@ -18,11 +18,15 @@ QString datei() { return ui::configFolder() + QStringLiteral("/velmora.conf"); }
 
 bool umgekehrteKarten() { return oeffnen().value(schluesselUmgekehrt, false).toBool(); }
 
-void setzeUmgekehrteKarten(bool an)
+ui::Result<> setzeUmgekehrteKarten(bool an)
 {
     QSettings s = oeffnen();
     s.setValue(schluesselUmgekehrt, an);
     s.sync();
+    if (s.status() != QSettings::NoError)
+        return ui::Failure{QStringLiteral("Die Einstellung konnte nicht gespeichert werden"), datei(),
+                           QStringLiteral("Sie gilt nur bis zum Ende des Programms.")};
+    return {};
 }
 
 } // namespace einstellungen

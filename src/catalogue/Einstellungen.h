@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Result.h"
+
 #include <QString>
 
 // The program's few settings, kept across starts in one file under the config folder
@@ -12,6 +14,7 @@ QString datei();
 
 // Whether the shuffle lays cards reversed too; off by default.
 bool umgekehrteKarten();
-void setzeUmgekehrteKarten(bool an);
+// Fails when the file cannot be written; the setting then holds for this run only.
+ui::Result<> setzeUmgekehrteKarten(bool an);
 
 } // namespace einstellungen
