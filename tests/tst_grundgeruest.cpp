@@ -73,9 +73,12 @@ private slots:
         QStringList karten;
         for (QAction* a : steuerelement<QMenu>(&main, "karten")->actions())
             karten << a->objectName() + '=' + a->text();
-        // The journal "Legungen" follows the three entries as the last one.
+        // The journal "Legungen" follows the three entries; the check mark "Umgekehrte Karten" comes
+        // last, off on a first start.
         QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
-                                      "legungen=Legungen"}));
+                                      "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten"}));
+        QVERIFY(steuerelement<QAction>(&main, "umgekehrteKarten")->isCheckable());
+        QVERIFY(!steuerelement<QAction>(&main, "umgekehrteKarten")->isChecked());
         QCOMPARE(main.windowTitle(), QStringLiteral("Velmora 2.0"));
     }
 

@@ -1,6 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/Wiederherstellung.h"
 
+#include "catalogue/Einstellungen.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Produkt.h"
 #include "editor/Form_editor.h"
@@ -8,6 +9,7 @@
 #include "table/Form_kartenlegen.h"
 #include "table/Legemuster.h"
 #include "table/Textzeilen.h"
+#include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileRead.h"
 #include "ui/NormalBounds.h"
@@ -92,6 +94,12 @@ void MDIForm1::menueAnlegen()
                                   &MDIForm1::zeigeKartenlegen);
     editorEintrag_ = eintrag(kartenlegenMenue_, "editor", QStringLiteral("Editor"), &MDIForm1::zeigeEditor);
     legungenEintrag_ = eintrag(kartenlegenMenue_, "legungen", QStringLiteral("Legungen"), &MDIForm1::zeigeLegungen);
+    umgekehrtEintrag_ = kartenlegenMenue_->addAction(QStringLiteral("Umgekehrte Karten"));
+    umgekehrtEintrag_->setObjectName(QStringLiteral("umgekehrteKarten"));
+    umgekehrtEintrag_->setCheckable(true);
+    umgekehrtEintrag_->setChecked(einstellungen::umgekehrteKarten());
+    ui::connectGuarded(umgekehrtEintrag_, &QAction::toggled, this, *plattform_.messages,
+                       [this](bool an) { umgekehrteKartenSetzen(an); });
 
     ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
     spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
@@ -135,8 +143,10 @@ void MDIForm1::verdrahten(Form_tarotkarte& viewer)
 void MDIForm1::verdrahten(Form_kartenlegen& tisch)
 {
     tisch.setzeStartLinks([this] { return fensterTarotkarte()->breiteTwips() + 200; });
-    ui::connectGuarded(&tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
-                       [this](int n) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), n)); });
+    tisch.setzeUmgekehrteKarten(umgekehrtEintrag_->isChecked());
+    ui::connectGuarded(
+        &tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
+        [this](int n, bool umgekehrt) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), n, umgekehrt)); });
     ui::connectGuarded(&tisch, &Form_kartenlegen::vorlageGewuenscht, this, *plattform_.messages,
                        [this](int muster) { vorlageUebergeben(muster); });
 }
@@ -254,6 +264,15 @@ void MDIForm1::setzeNormaleGrenzen(double links, double oben, double breite, dou
 }
 
 void MDIForm1::karteZeigen(int kartennummer) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), kartennummer)); }
+
+void MDIForm1::umgekehrteKartenSetzen(bool an)
+{
+    // The next shuffle follows; what lies on the table stays as it lies. A setting that
+    // cannot be kept still holds until the program ends, and the user is told.
+    if (hatKartenlegen())
+        fensterKartenlegen()->setzeUmgekehrteKarten(an);
+    ui::orThrow(einstellungen::setzeUmgekehrteKarten(an));
+}
 
 void MDIForm1::anleitungZeigen() { fensterTarotkarte()->anleitungAnzeigen(); }
 

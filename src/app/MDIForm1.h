@@ -59,7 +59,7 @@ public:
     double breiteTwips() const;
     void setzeNormaleGrenzen(double links, double oben, double breite, double hoehe);
 
-    // The journal "Legungen": the last entry of "Kartenlegen"; showing it again reads the folder anew.
+    // The journal "Legungen": an entry of "Kartenlegen"; showing it again reads the folder anew.
     Form_legungen* fensterLegungen();
     bool hatLegungen() const { return !legungenFenster_.isNull(); }
     void zeigeLegungen();
@@ -71,11 +71,12 @@ protected:
 
 private:
     // The menu commands.
-    void karteZeigen(int kartennummer); // karte_Click
-    void anleitungZeigen();             // anleitung_Click
-    void willkommenZeigen();            // ueber_Click
-    void spendenseiteOeffnen();         // spende_Click
-    void beendenFragen();               // beenden_Click
+    void karteZeigen(int kartennummer);   // karte_Click
+    void anleitungZeigen();               // anleitung_Click
+    void willkommenZeigen();              // ueber_Click
+    void spendenseiteOeffnen();           // spende_Click
+    void beendenFragen();                 // beenden_Click
+    void umgekehrteKartenSetzen(bool an); // umgekehrteKarten: remembered, and the table told
 
     void menueAnlegen();
     void tastaturAnlegen();
@@ -97,7 +98,7 @@ private:
 
     // The menu bar. Each menu and entry has its name in the program as objectName:
     // gr_arkanum, kelche, scheiben, schwerter, staebe with karte1 … karte78; karten
-    // with anleitung, kartenlegen, editor, legungen; then ueber, spende, beenden.
+    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten; then ueber, spende, beenden.
     QMenu* grosseArkana_ = nullptr;
     QMenu* kelche_ = nullptr;
     QMenu* scheiben_ = nullptr;
@@ -109,6 +110,7 @@ private:
     QAction* kartenlegenEintrag_ = nullptr;
     QAction* editorEintrag_ = nullptr;
     QAction* legungenEintrag_ = nullptr;
+    QAction* umgekehrtEintrag_ = nullptr; // checkable; whether shuffles lay cards reversed too
     QAction* ueberEintrag_ = nullptr;
     QAction* spendeEintrag_ = nullptr;
     QAction* beendenEintrag_ = nullptr;

@@ -17,10 +17,11 @@ QString positionenText(const QList<Belegung>& belegungen)
     QStringList teile;
     teile.reserve(belegungen.size());
     for (const Belegung& b : belegungen)
-        teile << QStringLiteral("%1:%2:%3")
+        teile << QStringLiteral("%1:%2:%3%4")
                      .arg(b.position)
                      .arg(b.karte)
-                     .arg(b.offen ? QStringLiteral("offen") : QStringLiteral("verdeckt"));
+                     .arg(b.offen ? QStringLiteral("offen") : QStringLiteral("verdeckt"),
+                          b.umgekehrt ? QStringLiteral(":umgekehrt") : QString());
     return teile.join(QLatin1Char(';'));
 }
 
@@ -33,7 +34,7 @@ std::optional<QList<Belegung>> positionenLesen(const QString& text)
     QList<int> positionen, karten;
     for (const QString& eintrag : rein.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList teile = eintrag.trimmed().split(QLatin1Char(':'));
-        if (teile.size() != 3)
+        if (teile.size() != 3 && teile.size() != 4)
             return std::nullopt;
         bool okPosition = false, okKarte = false;
         Belegung b;
@@ -45,6 +46,11 @@ std::optional<QList<Belegung>> positionenLesen(const QString& text)
             b.offen = true;
         else if (teile[2] != u"verdeckt")
             return std::nullopt;
+        if (teile.size() == 4) {
+            if (teile[3] != u"umgekehrt")
+                return std::nullopt;
+            b.umgekehrt = true;
+        }
         if (positionen.contains(b.position) || karten.contains(b.karte))
             return std::nullopt;
         positionen << b.position;
@@ -80,9 +86,10 @@ QString liste(const Aufnahme& aufnahme)
     QStringList zeilen{ohneKuerzel(aufnahme.beschriftung)};
     for (int p = 1; p <= aufnahme.anzahlPositionen; ++p) {
         const Belegung* b = belegungAuf(aufnahme, p);
-        const QString was = !b         ? QStringLiteral("—")
-                            : b->offen ? katalog::beschriftung(b->karte)
-                                       : QStringLiteral("verdeckt");
+        const QString was =
+            !b         ? QStringLiteral("—")
+            : b->offen ? katalog::beschriftung(b->karte) + (b->umgekehrt ? QStringLiteral(" (umgekehrt)") : QString())
+                       : QStringLiteral("verdeckt");
         zeilen << QStringLiteral("%1. %2").arg(p).arg(was);
     }
     return zeilen.join(QStringLiteral("\r\n"));
@@ -93,9 +100,10 @@ QString alternativtext(const Aufnahme& aufnahme)
     QStringList teile;
     for (int p = 1; p <= aufnahme.anzahlPositionen; ++p) {
         const Belegung* b = belegungAuf(aufnahme, p);
-        const QString was = !b         ? QStringLiteral("leer")
-                            : b->offen ? katalog::beschriftung(b->karte)
-                                       : QStringLiteral("verdeckte Karte");
+        const QString was =
+            !b         ? QStringLiteral("leer")
+            : b->offen ? katalog::beschriftung(b->karte) + (b->umgekehrt ? QStringLiteral(", umgekehrt") : QString())
+                       : QStringLiteral("verdeckte Karte");
         teile << QStringLiteral("Position %1: %2").arg(p).arg(was);
     }
     return QStringLiteral("Legebild „%1“ – %2")

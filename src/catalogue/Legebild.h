@@ -7,7 +7,7 @@
 #include <optional>
 
 // A spread as it travels inside a saved reading: the pattern and which card lies on
-// which of its positions, face up or face down. The RTF keeps it as two custom
+// which of its positions, face up or face down, upright or reversed. The RTF keeps it as two custom
 // document properties, which Word and LibreOffice carry along when they save.
 namespace legebild {
 
@@ -19,10 +19,13 @@ struct Belegung {
     int position = 0; // 1 .. the pattern's number of positions
     int karte = 0;    // the catalogue's card number, 1 to 78
     bool offen = false;
+    bool umgekehrt = false; // lies turned by half a turn, head down
     friend bool operator==(const Belegung&, const Belegung&) = default;
 };
 
-// "1:18:offen;2:5:verdeckt": one entry per position that holds a card, in the given order.
+// "1:18:offen;2:5:verdeckt:umgekehrt": one entry per position that holds a card, in the
+// given order. A reversed card carries the fourth field "umgekehrt"; an upright one has
+// none, so a spread without reversed cards reads as it always did.
 QString positionenText(const QList<Belegung>& belegungen);
 
 // The entries of positionenText; nullopt when the text is not of that form (a number out
@@ -42,7 +45,8 @@ struct Aufnahme {
 };
 
 // The short list below the picture: the caption, then one line per position,
-// "1. 18. Der Mond", "2. verdeckt", "3. —"; lines apart by CR LF, no line break at the end.
+// "1. 18. Der Mond", "2. 5. Ass der Kelche (umgekehrt)", "3. verdeckt", "4. —"; lines
+// apart by CR LF, no line break at the end. A face-down card does not tell its orientation.
 QString liste(const Aufnahme& aufnahme);
 
 // What a screen reader says for the picture: the pattern and the card on each position.

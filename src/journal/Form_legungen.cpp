@@ -209,7 +209,7 @@ void Form_legungen::steuerelementeAnlegen()
     stat->addWidget(balkenDiagramm_);
     auto* tabellen = new QVBoxLayout;
     kartenTabelle_ = tabelle(inhalt, "statistikTabelle", QStringLiteral("Aufgedeckte Karten"),
-                             {QStringLiteral("Karte"), QStringLiteral("Anzahl")});
+                             {QStringLiteral("Karte"), QStringLiteral("Anzahl"), QStringLiteral("umgekehrt")});
     anteilTabelle_ = tabelle(inhalt, "anteile", QStringLiteral("Anteile"),
                              {QStringLiteral("Gruppe"), QStringLiteral("Anzahl"), QStringLiteral("Anteil")});
     kartenTabelle_->setMinimumHeight(180);
@@ -627,7 +627,11 @@ void Form_legungen::statistikZeigen()
                                    : QStringLiteral("%1 Legungen mit Legebild").arg(e.legungen);
     const QString gedreht =
         e.gedreht == 1 ? QStringLiteral("1 aufgedeckte Karte") : QStringLiteral("%1 aufgedeckte Karten").arg(e.gedreht);
-    QString ueberblick = legungen + QStringLiteral(", ") + gedreht + QLatin1Char('.');
+    QString ueberblick = legungen + QStringLiteral(", ") + gedreht;
+    // Reversed cards only where some lay reversed: who never reads them sees nothing of them.
+    if (e.umgekehrt > 0)
+        ueberblick += QStringLiteral(", davon %1 umgekehrt").arg(e.umgekehrt);
+    ueberblick += QLatin1Char('.');
     if (liestNoch())
         ueberblick += QStringLiteral(" (Die Legungen werden noch gelesen.)");
     ueberblickText_->setText(ueberblick);
@@ -643,7 +647,9 @@ void Form_legungen::statistikZeigen()
         const int n = karten[zeile];
         kartenTabelle_->setItem(zeile, 0, zelle(katalog::beschriftung(n)));
         kartenTabelle_->setItem(zeile, 1, zelle(QString::number(e.anzahl[std::size_t(n)]), true));
+        kartenTabelle_->setItem(zeile, 2, zelle(QString::number(e.umgekehrtAnzahl[std::size_t(n)]), true));
     }
+    kartenTabelle_->setColumnHidden(2, e.umgekehrt == 0);
 
     anteilTabelle_->setRowCount(statistik::anzahlGruppen);
     for (int g = 0; g < statistik::anzahlGruppen; ++g) {

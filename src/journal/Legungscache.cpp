@@ -15,14 +15,14 @@ namespace legungscache {
 namespace {
 
 constexpr quint32 kennung = 0x564C4A43; // "VLJC"
-constexpr quint32 version = 3;
+constexpr quint32 version = 4;
 
 QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
 {
     s << e.dateiname << e.groesse << e.geaendert << e.zeitpunkt << e.thema << e.lesbar << qint32(e.muster);
     s << qint32(e.belegungen.size());
     for (const legebild::Belegung& b : e.belegungen)
-        s << qint32(b.position) << qint32(b.karte) << b.offen;
+        s << qint32(b.position) << qint32(b.karte) << b.offen << b.umgekehrt;
     s << e.suchtext << e.ersteZeile;
     return s;
 }
@@ -38,11 +38,11 @@ bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
     e.ordnung = e.zeitpunkt.toMSecsSinceEpoch();
     for (qint32 i = 0; i < anzahl; ++i) {
         qint32 position = 0, karte = 0;
-        bool offen = false;
-        s >> position >> karte >> offen;
+        bool offen = false, umgekehrt = false;
+        s >> position >> karte >> offen >> umgekehrt;
         if (!katalog::gueltig(karte))
             return false;
-        e.belegungen << legebild::Belegung{position, karte, offen};
+        e.belegungen << legebild::Belegung{position, karte, offen, umgekehrt};
     }
     s >> e.suchtext >> e.ersteZeile;
     return s.status() == QDataStream::Ok && !e.dateiname.isEmpty();

@@ -30,7 +30,7 @@ QString Eintrag::karten() const
     QStringList namen;
     for (const legebild::Belegung& b : geordnet)
         if (b.offen)
-            namen << katalog::beschriftung(b.karte);
+            namen << katalog::beschriftung(b.karte) + (b.umgekehrt ? QStringLiteral(" (umgekehrt)") : QString());
     return namen.join(QStringLiteral(", "));
 }
 
@@ -159,6 +159,39 @@ QList<QByteArray> suchwoerter(const QString& suche)
     return woerter;
 }
 
+namespace {
+
+// "mond umgekehrt" asks for the Mond lying reversed, not for a Mond beside some other
+// reversed card: the words that name a turned card of the reading must all name one
+// card that lay reversed. Words found only in the text are left to the plain search.
+bool umgekehrtPasst(const Eintrag& eintrag, const QList<QByteArray>& woerter)
+{
+    static const QByteArray umgekehrt = QByteArrayLiteral("umgekehrt");
+    if (!woerter.contains(umgekehrt))
+        return true;
+    QList<QByteArray> namen, umgekehrte;
+    for (const legebild::Belegung& b : eintrag.belegungen) {
+        if (!b.offen || !katalog::gueltig(b.karte))
+            continue;
+        namen << suchform(katalog::beschriftung(b.karte));
+        if (b.umgekehrt)
+            umgekehrte << namen.last();
+    }
+    QList<QByteArray> kartenwoerter;
+    for (const QByteArray& wort : woerter)
+        if (wort != umgekehrt
+            && std::any_of(namen.cbegin(), namen.cend(), [&](const QByteArray& n) { return n.contains(wort); }))
+            kartenwoerter << wort;
+    if (kartenwoerter.isEmpty())
+        return true;
+    return std::any_of(umgekehrte.cbegin(), umgekehrte.cend(), [&](const QByteArray& name) {
+        return std::all_of(kartenwoerter.cbegin(), kartenwoerter.cend(),
+                           [&](const QByteArray& wort) { return name.contains(wort); });
+    });
+}
+
+} // namespace
+
 bool passt(const Eintrag& eintrag, const QList<QByteArray>& woerter)
 {
     const char* anfang = eintrag.suchtext.constData();
@@ -166,7 +199,7 @@ bool passt(const Eintrag& eintrag, const QList<QByteArray>& woerter)
     for (const QByteArray& wort : woerter)
         if (!memmem(anfang, laenge, wort.constData(), std::size_t(wort.size())))
             return false;
-    return true;
+    return umgekehrtPasst(eintrag, woerter);
 }
 
 } // namespace legungsdatei

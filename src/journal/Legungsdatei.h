@@ -52,7 +52,8 @@ QByteArray suchwortschatz(QStringView text);
 // The words of a search, each in suchform; empty words dropped.
 QList<QByteArray> suchwoerter(const QString& suche);
 
-// True when every word occurs in the entry's search text.
+// True when every word occurs in the entry's search text; with the word "umgekehrt", the
+// words that name a turned card must name one that lay reversed.
 bool passt(const Eintrag& eintrag, const QList<QByteArray>& woerter);
 
 } // namespace legungsdatei

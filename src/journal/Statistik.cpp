@@ -60,6 +60,10 @@ void mitzaehlen(Ergebnis& e, const legungsdatei::Eintrag& eintrag, const QDateTi
         ++e.anzahl[std::size_t(b.karte)];
         ++e.jeGruppe[std::size_t(gruppe(b.karte))];
         ++e.gedreht;
+        if (b.umgekehrt) {
+            ++e.umgekehrtAnzahl[std::size_t(b.karte)];
+            ++e.umgekehrt;
+        }
     }
 }
 

@@ -25,10 +25,13 @@ Gruppe gruppe(int kartennummer);
 QString bezeichnung(Gruppe gruppe);
 
 struct Ergebnis {
-    int legungen = 0; // readings with a spread in the period
-    int gedreht = 0;  // turned cards over all of them
+    int legungen = 0;  // readings with a spread in the period
+    int gedreht = 0;   // turned cards over all of them
+    int umgekehrt = 0; // of those, the ones that lay reversed
     // anzahl[n]: how often card n lay turned; [0] unused
     std::array<int, katalog::anzahlKarten + 1> anzahl{};
+    // umgekehrtAnzahl[n]: how many of those times it lay reversed
+    std::array<int, katalog::anzahlKarten + 1> umgekehrtAnzahl{};
     QList<int> rangfolge;  // every card that lay turned, most frequent first, ties by number
     QList<int> haeufigste; // the first ten of them
     std::array<int, anzahlGruppen> jeGruppe{};

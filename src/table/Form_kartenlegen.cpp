@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +136,16 @@ Form_kartenlegen::Form_kartenlegen(QString anwendungsordner, ui::Platform& platt
     auswahlAnlegen();
     ziehen_ = std::make_unique<KartenZiehen>(*this);
     fokusrahmen_ = new Fokusrahmen(this);
+
+    kartenmenue_ = new QMenu(this);
+    kartenmenue_->setObjectName(QStringLiteral("kartenmenue"));
+    umgekehrtEintrag_ = kartenmenue_->addAction(QStringLiteral("Umgekehrt"));
+    umgekehrtEintrag_->setObjectName(QStringLiteral("umgekehrt"));
+    umgekehrtEintrag_->setCheckable(true);
+    ui::connectGuarded(umgekehrtEintrag_, &QAction::triggered, this, *plattform_.messages, [this] {
+        if (menueKarte_ != 0 && umkehrbar(menueKarte_))
+            karteUmkehren(menueKarte_);
+    });
 }
 
 Form_kartenlegen::~Form_kartenlegen() = default;
@@ -309,6 +320,10 @@ void Form_kartenlegen::karten_verteilen()
         const QPointF platz = streuplatz();
         karten_[n]->moveTwips(platz.x(), platz.y());
     }
+    // The orientations come after the places, so that a scatter lies the same with
+    // reversed cards as without; without them nothing more is drawn.
+    for (int n = 1; n <= katalog::anzahlKarten; ++n)
+        karten_[n]->setUmgekehrt(umgekehrteKarten_ && plattform_.random->next() < 0.5);
     tabKarteAusDerStreuungWaehlen();
 }
 
@@ -354,7 +369,32 @@ void Form_kartenlegen::karte_aufdecken(int n)
 {
     karten_[n]->zeigeVorderseite(ui::orThrow(bilder_.load(
         katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), karten_[n]->devicePixelRatio())));
-    emit karteAufgedeckt(n);
+    emit karteAufgedeckt(n, karten_[n]->umgekehrt());
+}
+
+bool Form_kartenlegen::umkehrbar(int n) const
+{
+    return karten_[n]->offen() && (umgekehrteKarten_ || karten_[n]->umgekehrt());
+}
+
+void Form_kartenlegen::karteUmkehren(int n)
+{
+    Tischkarte& karte = *karten_[n];
+    if (!karte.offen())
+        return;
+    karte.setUmgekehrt(!karte.umgekehrt());
+    emit karteAufgedeckt(n, karte.umgekehrt());
+}
+
+void Form_kartenlegen::karteKontextmenue(Tischkarte& karte, QPoint bildschirmPunkt)
+{
+    // Only what can be done: a face-down card, or one while reversed cards are not in
+    // play, has no menu.
+    if (!umkehrbar(karte.nummer()))
+        return;
+    menueKarte_ = karte.nummer();
+    umgekehrtEintrag_->setChecked(karte.umgekehrt());
+    kartenmenue_->popup(bildschirmPunkt, umgekehrtEintrag_);
 }
 
 // ---------------------------------------------------------------- moving and turning
@@ -442,6 +482,12 @@ bool Form_kartenlegen::karteMitTasteBedienen(int n, int taste, Qt::KeyboardModif
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space) {
         // The double-click's own handler, so that a turn by key fails and reports alike.
         karteAufdeckenPerDoppelklick(n);
+        return true;
+    }
+    if (taste == Qt::Key_U) {
+        if (!umkehrbar(n))
+            return false;
+        karteUmkehren(n);
         return true;
     }
     if (taste >= Qt::Key_1 && taste <= Qt::Key_9) {

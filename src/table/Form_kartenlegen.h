@@ -15,7 +15,9 @@
 class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class Fokusrahmen;
@@ -50,6 +52,15 @@ public:
     void karten_verdecken();
     void karten_verteilen();
     void karte_aufdecken(int n);
+
+    // Whether a shuffle lays cards reversed too, each with a chance of one half drawn
+    // from the shuffle's random source; off, the shuffle draws exactly what it always
+    // drew and every card lies upright.
+    bool umgekehrteKarten() const { return umgekehrteKarten_; }
+    void setzeUmgekehrteKarten(bool an) { umgekehrteKarten_ = an; }
+    // Turns face-up card n head down or back upright, and shows it in the viewer as
+    // it now lies. A face-down card keeps its orientation; nothing happens to it.
+    void karteUmkehren(int n);
 
     // The card that Tab reaches in the deck: after each scatter the first one in
     // reading order (top to bottom, left to right), until another one had the focus,
@@ -89,8 +100,8 @@ public:
     const KartenZiehen& ziehen() const { return *ziehen_; }
 
 signals:
-    // A card was turned face up on the table.
-    void karteAufgedeckt(int kartennummer);
+    // A card was turned face up on the table, or a face-up card turned head down or back.
+    void karteAufgedeckt(int kartennummer, bool umgekehrt);
     // The user wants the reading template of pattern N in the editor (0: none selected).
     void vorlageGewuenscht(int muster);
 
@@ -137,6 +148,10 @@ private:
     bool karteTaste(Tischkarte& karte, int taste, Qt::KeyboardModifiers umschalt) override;
     void karteFokussiert(Tischkarte& karte) override;
     void karteBewegt(Tischkarte& karte) override;
+    void karteKontextmenue(Tischkarte& karte, QPoint bildschirmPunkt) override;
+    // Whether card n can be turned head down or back: a face-up card, while reversed
+    // cards are in play or it lies reversed already.
+    bool umkehrbar(int n) const;
 
     // What a drop of card n does, by the target under the point of the table (pixels).
     void ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt);
@@ -157,6 +172,9 @@ private:
     std::array<QRadioButton*, 8> musterKnoepfe_{};
     QPushButton* mischenKnopf_ = nullptr; // Com_mischen
     QPushButton* editorKnopf_ = nullptr;  // Com_editor
+    QMenu* kartenmenue_ = nullptr;        // kartenmenue, the context menu of a face-up card
+    QAction* umgekehrtEintrag_ = nullptr; // umgekehrt, its one checkable entry
+    int menueKarte_ = 0;                  // the card the context menu was opened on
 
     QString anwendungsordner_;
     ui::Platform& plattform_;
@@ -170,4 +188,5 @@ private:
     bool klickAufGewaehlten_ = false;
     // Set while the table selects a button itself and shows the pattern on its own.
     bool musterSelbstGesetzt_ = false;
+    bool umgekehrteKarten_ = false;
 };

@@ -25,6 +25,7 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
             ruecken = ui::orThrow(
                 bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
         karten_[n]->zeigeRueckseite(ruecken);
+        karten_[n]->setUmgekehrt(false);
         const QPointF platz = streuplatz();
         karten_[n]->moveTwips(platz.x(), platz.y());
     }
@@ -54,6 +55,8 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
         // Centred on the frame, as a drop at its centre lays a card of the table's size.
         karten_[b.karte]->moveTwips(platz.links + legemuster::rahmenBreite / 2 - 375,
                                     platz.oben + legemuster::rahmenHoehe / 2 - 585);
+        // As it lay when it was saved, whether reversed cards are in play now or not.
+        karten_[b.karte]->setUmgekehrt(b.umgekehrt);
         if (b.offen) {
             karten_[b.karte]->zeigeVorderseite(
                 ui::orThrow(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(b.karte)),
@@ -67,7 +70,7 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
     }
     // The viewer shows the last turned card in position order, once, as a turn by hand would have left it.
     if (zuletztAufgedeckt != 0)
-        emit karteAufgedeckt(zuletztAufgedeckt);
+        emit karteAufgedeckt(zuletztAufgedeckt, karten_[zuletztAufgedeckt]->umgekehrt());
 }
 
 bool Form_kartenlegen::liegtAufPosition(int n) const

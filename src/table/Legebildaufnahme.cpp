@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QRadioButton>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -37,7 +38,14 @@ QPixmap kartenbild(const QString& anwendungsordner, const GelegteKarte& k)
 {
     const QString relativ = k.offen ? katalog::kleinesBild(k.karte) : katalog::rueckseite();
     ui::Result<QPixmap> bild = ui::loadPicture(katalog::ressourcenpfad(anwendungsordner, relativ), schaerfe);
-    return bild ? std::move(bild).value() : QPixmap();
+    if (!bild)
+        return {};
+    if (!k.offen || !k.umgekehrt)
+        return std::move(bild).value();
+    // Head down, as it lies on the table.
+    QPixmap gedreht = bild->transformed(QTransform().rotate(180));
+    gedreht.setDevicePixelRatio(bild->devicePixelRatio());
+    return gedreht;
 }
 
 } // namespace
@@ -121,8 +129,9 @@ legebild::Aufnahme Form_kartenlegen::legebildAufnehmen() const
                                 karte.topTwips() + twips::fromPixels(karte.height()) / 2);
             if (!rahmen.contains(mitte))
                 continue;
-            gelegt << legebild::GelegteKarte{k, n, karte.offen()};
-            aufnahme.belegungen << legebild::Belegung{legemuster::nummer(muster, k), n, karte.offen()};
+            gelegt << legebild::GelegteKarte{k, n, karte.offen(), karte.umgekehrt()};
+            aufnahme.belegungen << legebild::Belegung{legemuster::nummer(muster, k), n, karte.offen(),
+                                                      karte.umgekehrt()};
             break;
         }
     }

@@ -15,6 +15,7 @@ struct GelegteKarte {
     int rahmen = 0; // the frame pos1 … pos9 it lies on
     int karte = 0;  // 1 … 78
     bool offen = false;
+    bool umgekehrt = false; // a face-up card is drawn turned by half a turn
 };
 
 // Pattern `muster`'s frames and the cards on them. Card pictures come from the

@@ -2,8 +2,10 @@
 
 #include "catalogue/Katalog.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTransform>
 
 Tischkarte::Tischkarte(int nummer, Kartenereignisse& ereignisse, QWidget* tisch)
     : PictureBox(tisch), nummer_(nummer), ereignisse_(ereignisse)
@@ -41,14 +43,38 @@ void Tischkarte::zeigeRueckseite(const QPixmap& bild)
 {
     setPicture(bild);
     offen_ = false;
+    vorderseite_ = QPixmap();
     setzeName(QStringLiteral("Verdeckte Karte"));
 }
 
 void Tischkarte::zeigeVorderseite(const QPixmap& bild)
 {
-    setPicture(bild);
+    vorderseite_ = bild;
     offen_ = true;
-    setzeName(katalog::beschriftung(nummer_));
+    vorderseiteZeigen();
+}
+
+void Tischkarte::setUmgekehrt(bool umgekehrt)
+{
+    if (umgekehrt_ == umgekehrt)
+        return;
+    umgekehrt_ = umgekehrt;
+    if (offen_)
+        vorderseiteZeigen();
+}
+
+void Tischkarte::vorderseiteZeigen()
+{
+    // An upright face is shown as loaded, its pixels shared with the loader.
+    if (vierteldrehungen() == 0) {
+        setPicture(vorderseite_);
+    } else {
+        QPixmap gedreht = vorderseite_.transformed(QTransform().rotate(90.0 * vierteldrehungen()));
+        gedreht.setDevicePixelRatio(vorderseite_.devicePixelRatio());
+        setPicture(gedreht);
+    }
+    setzeName(umgekehrt_ ? katalog::beschriftung(nummer_) + QStringLiteral(", umgekehrt")
+                         : katalog::beschriftung(nummer_));
 }
 
 void Tischkarte::focusInEvent(QFocusEvent* event)
@@ -117,4 +143,11 @@ void Tischkarte::mouseDoubleClickEvent(QMouseEvent* event)
     // A card that became automatic between the two clicks takes the second press
     // as what it is for an automatic card: the start of a drag.
     mousePressEvent(event);
+}
+
+void Tischkarte::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (!zieht_)
+        ereignisse_.karteKontextmenue(*this, event->globalPos());
 }

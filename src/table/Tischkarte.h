@@ -19,6 +19,8 @@ public:
     virtual bool karteTaste(Tischkarte& karte, int taste, Qt::KeyboardModifiers umschalt) = 0;
     virtual void karteFokussiert(Tischkarte& karte) = 0;
     virtual void karteBewegt(Tischkarte& karte) = 0;
+    // The card's context menu was asked for, at this point of the screen.
+    virtual void karteKontextmenue(Tischkarte& karte, QPoint bildschirmPunkt) = 0;
 
 protected:
     ~Kartenereignisse() = default;
@@ -46,8 +48,17 @@ public:
     // Whether the card shows its face.
     bool offen() const { return offen_; }
 
+    // Whether the card lies reversed, head down. A face-down card keeps it to itself;
+    // its face shows turned once it is turned up.
+    bool umgekehrt() const { return umgekehrt_; }
+    void setUmgekehrt(bool umgekehrt);
+    // How far the face is turned, in quarter turns clockwise: 0 upright, 2 reversed.
+    // A position that lays its card across would add one.
+    int vierteldrehungen() const { return umgekehrt_ ? 2 : 0; }
+
     // The picture and the accessible name that goes with it: a face-down card does
-    // not give itself away to screen readers.
+    // not give itself away to screen readers. The face is given upright; the card
+    // turns it as it lies.
     void zeigeRueckseite(const QPixmap& bild);
     void zeigeVorderseite(const QPixmap& bild);
 
@@ -62,9 +73,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void setzeName(const QString& name);
+    void vorderseiteZeigen();
     QPointF aufDemTisch(const QMouseEvent* event) const;
 
     int nummer_;
@@ -72,4 +85,6 @@ private:
     Ziehmodus modus_ = Ziehmodus::Automatisch;
     bool zieht_ = false;
     bool offen_ = false;
+    bool umgekehrt_ = false;
+    QPixmap vorderseite_; // the face, upright, while the card shows it
 };

@@ -11,6 +11,10 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTransform>
 
 namespace {
 
@@ -109,13 +113,26 @@ void Form_tarotkarte::kartenfenster_anordnen()
     setzePositionTwips(0, 0);
 }
 
-ui::Result<> Form_tarotkarte::kartenbildLaden(const QString& pfad)
+ui::Result<> Form_tarotkarte::kartenbildLaden(const QString& pfad, int vierteldrehungen)
 {
     const ui::Result<QPixmap> bild = ui::loadPicture(pfad, kartenbild_->devicePixelRatio());
     if (!bild)
         return bild.failure();
-    kartenbild_->setPicture(*bild);
+    if (vierteldrehungen % 4 == 0) {
+        kartenbild_->setPicture(*bild);
+    } else {
+        QPixmap gedreht = bild->transformed(QTransform().rotate(90.0 * (vierteldrehungen % 4)));
+        gedreht.setDevicePixelRatio(bild->devicePixelRatio());
+        kartenbild_->setPicture(gedreht);
+    }
     return {};
+}
+
+void Form_tarotkarte::titelErgaenzen(const QString& zusatz)
+{
+    QTextCursor cursor(kartentextFeld_->document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(zusatz);
 }
 
 ui::Result<> Form_tarotkarte::kartentextLaden(const QString& pfad)

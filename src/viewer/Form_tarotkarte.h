@@ -28,8 +28,11 @@ public:
     void anleitungAnzeigen();   // the manual from the data folder
     // A card, in two steps: its large picture, then its text in the card-text look.
     // A file that cannot be read ends the step with its failure; what was done stays.
-    ui::Result<> kartenbildLaden(const QString& pfad);
+    // The picture turns by the given quarter turns clockwise (2: a reversed card).
+    ui::Result<> kartenbildLaden(const QString& pfad, int vierteldrehungen = 0);
     ui::Result<> kartentextLaden(const QString& pfad);
+    // Appends to the text's first line, the card's title, in that line's look.
+    void titelErgaenzen(const QString& zusatz);
 
     // The window's outer bounds in twips (frameless, so outer and client are one).
     double breiteTwips() const;

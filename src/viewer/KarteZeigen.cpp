@@ -5,12 +5,18 @@
 
 namespace Module1 {
 
-ui::Result<> karte_zeigen(Form_tarotkarte& viewer, int n)
+ui::Result<> karte_zeigen(Form_tarotkarte& viewer, int n, bool umgekehrt)
 {
     const QString& ordner = viewer.anwendungsordner();
-    if (ui::Result<> bild = viewer.kartenbildLaden(katalog::ressourcenpfad(ordner, katalog::grossesBild(n))); !bild)
+    if (ui::Result<> bild =
+            viewer.kartenbildLaden(katalog::ressourcenpfad(ordner, katalog::grossesBild(n)), umgekehrt ? 2 : 0);
+        !bild)
         return bild;
-    return viewer.kartentextLaden(katalog::ressourcenpfad(ordner, katalog::kartentext(n)));
+    if (ui::Result<> text = viewer.kartentextLaden(katalog::ressourcenpfad(ordner, katalog::kartentext(n))); !text)
+        return text;
+    if (umgekehrt)
+        viewer.titelErgaenzen(QStringLiteral(" (umgekehrt)"));
+    return {};
 }
 
 } // namespace Module1

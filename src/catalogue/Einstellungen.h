@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/Result.h"
+
+#include <QString>
+
+// The program's few settings, kept across starts in one file under the config folder
+// (${XDG_CONFIG_HOME:-~/.config}/velmora/velmora.conf), never in the application folder.
+// A setting that was never made reads as its default.
+namespace einstellungen {
+
+// The file the settings live in.
+QString datei();
+
+// Whether the shuffle lays cards reversed too; off by default.
+bool umgekehrteKarten();
+// Fails when the file cannot be written; the setting then holds for this run only.
+ui::Result<> setzeUmgekehrteKarten(bool an);
+
+} // namespace einstellungen
