@@ -7,6 +7,7 @@
 #include "app/MDIForm1.h"
 #include "journal/Form_legungen.h"
 #include "journal/Legungscache.h"
+#include "rtf/RtfPlainText.h"
 #include "rtf/RtfWriter.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
@@ -33,7 +34,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -167,6 +172,30 @@ QByteArray legung(std::mt19937& zufall, const Vorlage& v, int nummer)
     return rtf;
 }
 
+// Writes anzahl readings into the folder; the bytes written.
+qint64 legungenSchreiben(const QString& ordner, int anzahl)
+{
+    std::mt19937 zufall(27);
+    // Forty Legebilder, each written by our writer once; the readings share them.
+    std::vector<Vorlage> vorlagen;
+    for (int i = 0; i < 40; ++i)
+        vorlagen.push_back(vorlage(zufall, i));
+    QDir().mkpath(ordner);
+    qint64 bytes = 0;
+    const QDateTime anfang(QDate(2019, 1, 1), QTime(8, 0));
+    for (int i = 0; i < anzahl; ++i) {
+        const QDateTime wann = anfang.addSecs(qint64(i) * 3 * 3600);
+        const QString name = QStringLiteral("/legung_Frage %1_").arg(i)
+                             + wann.toString(QStringLiteral("dd.MM.yyyy - hh:mm")) + QStringLiteral(".rtf");
+        const QByteArray inhalt = legung(zufall, vorlagen[size_t(i) % vorlagen.size()], i);
+        bytes += inhalt.size();
+        QFile datei(ordner + name);
+        if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size())
+            qFatal("cannot write the readings");
+    }
+    return bytes;
+}
+
 struct Umgebung {
     const int anzahlLegungen;
     QTemporaryDir home;
@@ -180,23 +209,7 @@ struct Umgebung {
         qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
         qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
         app = std::make_unique<TestApp>();
-        std::mt19937 zufall(27);
-        // Forty Legebilder, each written by our writer once; the readings share them.
-        std::vector<Vorlage> vorlagen;
-        for (int i = 0; i < 40; ++i)
-            vorlagen.push_back(vorlage(zufall, i));
-        QDir().mkpath(app->path(QStringLiteral("legungen")));
-        const QDateTime anfang(QDate(2019, 1, 1), QTime(8, 0));
-        for (int i = 0; i < anzahlLegungen; ++i) {
-            const QDateTime wann = anfang.addSecs(qint64(i) * 3 * 3600);
-            const QString name = QStringLiteral("legungen/legung_Frage %1_").arg(i)
-                                 + wann.toString(QStringLiteral("dd.MM.yyyy - hh:mm")) + QStringLiteral(".rtf");
-            const QByteArray inhalt = legung(zufall, vorlagen[size_t(i) % vorlagen.size()], i);
-            bytes += inhalt.size();
-            QFile datei(app->path(name));
-            if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size())
-                qFatal("cannot write the readings");
-        }
+        bytes = legungenSchreiben(app->path(QStringLiteral("legungen")), anzahlLegungen);
         main = &app->start();
         main->showNormal();
         main->setGeometry(0, 0, 1700, 950);
@@ -232,6 +245,16 @@ Umgebung& umgebung(int anzahl)
     return *umgebungHalter();
 }
 
+// Processor time of the whole process so far, all threads, in ms: on a loaded machine
+// the wall clock says more about the neighbours than about the program.
+double prozessorMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3)
+           + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
 long long speicherKB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -249,7 +272,7 @@ long long speicherKB()
 void fuellen(benchmark::State& state, bool mitCache)
 {
     Umgebung& u = umgebung(int(state.range(0)));
-    double erscheinen = 0, fuellung = 0, stockung = 0, speicher = 0;
+    double erscheinen = 0, fuellung = 0, stockung = 0, speicher = 0, prozessor = 0;
     int laeufe = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -261,6 +284,7 @@ void fuellen(benchmark::State& state, bool mitCache)
 
         QElapsedTimer uhr;
         uhr.start();
+        const double prozessorVorher = prozessorMs();
         steuerelement<QAction>(u.main, "legungen")->trigger();
         Form_legungen* j = u.main->fensterLegungen();
         QCoreApplication::processEvents(); // the first paint
@@ -285,6 +309,7 @@ void fuellen(benchmark::State& state, bool mitCache)
         schleife.exec();
         herz.stop();
         fuellung += double(uhr.nsecsElapsed()) / 1e6;
+        prozessor += prozessorMs() - prozessorVorher;
         stockung = std::max(stockung, double(laengste) / 1e6 - 5);
         speicher = std::max(speicher, double(speicherKB()) / 1024);
         ++laeufe;
@@ -296,6 +321,7 @@ void fuellen(benchmark::State& state, bool mitCache)
     state.counters["laengste_Stockung_ms"] = stockung;
     state.counters["Speicher_MB"] = speicher;
     state.counters["Ordner_MB"] = double(u.bytes) / (1 << 20);
+    state.counters["Prozessor_ms"] = prozessor / laeufe;
 }
 
 void BM_ErsteFuellung(benchmark::State& state) { fuellen(state, false); }
@@ -349,6 +375,27 @@ void BM_Suchtaste(benchmark::State& state)
     state.counters["Speicher_MB"] = double(speicherKB()) / 1024;
 }
 
+// One reading of the folder's kind as the journal reads it: through a whole document (0)
+// or the text-only pass (1).
+void BM_EineLegung(benchmark::State& state)
+{
+    std::mt19937 zufall(5);
+    Vorlage v = vorlage(zufall, 12);
+    const QByteArray bytes = legung(zufall, v, 1);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            QTextDocument dokument;
+            rtf::read(bytes, dokument);
+            benchmark::DoNotOptimize(dokument.toPlainText());
+        } else {
+            benchmark::DoNotOptimize(rtf::readPlainText(bytes).text);
+        }
+    }
+    state.counters["KB"] = double(bytes.size()) / 1024;
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_EineLegung)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Size by size, so that each folder is made once.
 void anmelden()
 {
@@ -376,6 +423,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // "--schreiben <folder> <count>": only the readings, into a folder of one's choice (for
+    // screenshots of the program with a temporary application folder).
+    if (argc == 4 && qstrcmp(argv[1], "--schreiben") == 0) {
+        const qint64 bytes = legungenSchreiben(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+        printf("%lld MB\n", bytes >> 20);
+        return 0;
+    }
     anmelden();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
