@@ -143,7 +143,7 @@ Vorlage vorlage(std::mt19937& zufall, int nummer)
     for (int p = 1; p <= karten; ++p)
         positionen << QStringLiteral("%1:%2:%3")
                           .arg(p)
-                          .arg((nummer * 7 + p * 13) % 78 + 1)
+                          .arg((nummer * 7 + p * 11) % 78 + 1)
                           .arg(p == karten ? QStringLiteral("verdeckt") : QStringLiteral("offen"));
     const QByteArray rtf =
         rtf::write(dokument, {{QStringLiteral("Velmora-Legemuster"), QString::number(nummer % 7 + 1)},
