@@ -2,13 +2,12 @@
 
 #include "catalogue/Katalog.h"
 #include "catalogue/Legungsname.h"
+#include "rtf/RtfPlainText.h"
 #include "rtf/RtfReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -66,9 +65,9 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     const QByteArray bytes = datei.read(std::min(groesse, hoechsteGroesse) + 1);
     if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))
         return;
-    QTextDocument dokument;
-    const rtf::ReadResult ergebnis = rtf::read(bytes, dokument);
-    if (!ergebnis.ok)
+    // Only the text: no document is built and the Legebild's picture is not decoded.
+    const rtf::PlainText ergebnis = rtf::readPlainText(bytes);
+    if (!ergebnis.isRtf)
         return;
     eintrag.lesbar = true;
 
@@ -81,10 +80,10 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
         eintrag.muster = *muster;
         eintrag.belegungen = *belegungen;
     }
-    eintrag.suchtext = suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n')
-                                      + dokument.toPlainText());
+    eintrag.suchtext =
+        suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n') + ergebnis.text);
     // A template begins with the pattern's name; longer lines name none.
-    if (const QString zeile = dokument.firstBlock().text().trimmed(); zeile.size() <= 40)
+    if (const QString zeile = ergebnis.firstBlock.trimmed(); zeile.size() <= 40)
         eintrag.ersteZeile = zeile;
 }
 

@@ -17,7 +17,9 @@
 
 namespace rtf::detail {
 
-Parser::Parser(QByteArrayView bytes, QTextDocument& doc) : tokens_(bytes), doc_(doc), cursor_(&doc) {}
+Parser::Parser(QByteArrayView bytes, QTextDocument& doc) : tokens_(bytes), doc_(&doc), cursor_(&doc) {}
+
+Parser::Parser(QByteArrayView bytes, PlainOutput& plain) : tokens_(bytes), plain_(&plain) {}
 
 bool Parser::run()
 {
@@ -32,7 +34,13 @@ bool Parser::run()
         return false;
 
     groups_.stack.reserve(64);
-    doc_.setUndoRedoEnabled(false);
+    if (plain_) {
+        if (!parseTokens())
+            return false;
+        finish();
+        return true;
+    }
+    doc_->setUndoRedoEnabled(false);
     cursor_.beginEditBlock();
 
     if (!parseTokens()) {
@@ -67,7 +75,7 @@ bool Parser::parseTokens()
         case TokenKind::Symbol: controlSymbol(t.symbol); break;
         case TokenKind::Bin:
             // The data is skipped wherever it is; in a picture it is the picture.
-            if (st().dest == Dest::Pict && pict_.active)
+            if (st().dest == Dest::Pict && pict_.active && !plain_)
                 pict_.data.append(t.text.data(), qsizetype(t.text.size()));
             break;
         default: break;
@@ -169,7 +177,8 @@ void Parser::textBytes(const char* s, qsizetype n)
         }
         break;
     case Dest::Pict:
-        if (!pict_.active)
+        // Without a document the picture is never decoded: its hex is passed over.
+        if (!pict_.active || plain_)
             break;
         for (qsizetype i = 0; i < n; ++i) {
             const int h = hexValue(s[i]);

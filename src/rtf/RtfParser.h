@@ -34,6 +34,9 @@ class QTextTable;
 
 namespace rtf::detail {
 
+// The bytes of an RTF document without the UTF-8 byte-order mark some editors put in front.
+QByteArrayView withoutByteOrderMark(const QByteArray& bytes);
+
 inline constexpr int kMaxFieldInstruction = 2048;
 inline constexpr int kMaxFontName = 256;
 inline constexpr int kMaxStyleCommands = 96;
@@ -243,9 +246,23 @@ struct Formats {
     const QTextCharFormat* last = nullptr;
 };
 
+// The text a document would hold, gathered without building one: its blocks separated by
+// U+2029, a picture as U+FFFC, a line break as U+2028.
+struct PlainOutput {
+    QString text;
+};
+
+// Thrown inside a text-only pass when the text depends on what only a document knows: a
+// table's cells, or a picture whose place depends on its decoded size. Caught by the
+// caller of the pass (readPlainText), which then reads the bytes fully; never leaves rtf/.
+struct DocumentNeeded {};
+
 class Parser {
 public:
     Parser(QByteArrayView bytes, QTextDocument& doc);
+    // Text only: the same walk over the bytes, its text into plain. Pictures are skipped
+    // undecoded. May throw DocumentNeeded.
+    Parser(QByteArrayView bytes, PlainOutput& plain);
 
     bool run();
 
@@ -310,8 +327,9 @@ private:
 
     // the input
     Tokenizer tokens_;
-    // the output
-    QTextDocument& doc_;
+    // the output: a document, or the plain text alone
+    QTextDocument* doc_ = nullptr;
+    PlainOutput* plain_ = nullptr;
     QTextCursor cursor_;
     Decoders decoders_;
 

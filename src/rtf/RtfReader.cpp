@@ -13,15 +13,16 @@ namespace {
 const QString kErrFormat = QStringLiteral("Ungültiges Dateiformat");
 const QString kErrNoRtf = QStringLiteral("Die Datei enthält kein gültiges RTF");
 
+} // namespace
+
 // Editors on other systems put a UTF-8 byte-order mark in front of the RTF.
-QByteArrayView withoutByteOrderMark(const QByteArray& bytes)
+QByteArrayView detail::withoutByteOrderMark(const QByteArray& bytes)
 {
     QByteArrayView v(bytes);
     return v.startsWith("\xEF\xBB\xBF") ? v.sliced(3) : v;
 }
-} // namespace
 
-bool looksLikeRtf(const QByteArray& bytes) { return withoutByteOrderMark(bytes).startsWith("{\\rtf"); }
+bool looksLikeRtf(const QByteArray& bytes) { return detail::withoutByteOrderMark(bytes).startsWith("{\\rtf"); }
 
 ReadResult read(const QByteArray& bytes, QTextDocument& doc)
 {
@@ -33,7 +34,7 @@ ReadResult read(const QByteArray& bytes, QTextDocument& doc)
     doc.clear();
     bool ok = looksLikeRtf(bytes);
     if (ok) {
-        detail::Parser parser(withoutByteOrderMark(bytes), doc);
+        detail::Parser parser(detail::withoutByteOrderMark(bytes), doc);
         ok = parser.run();
         if (!ok)
             doc.clear();
@@ -41,7 +42,7 @@ ReadResult read(const QByteArray& bytes, QTextDocument& doc)
     edit.endEditBlock();
     if (!ok)
         return {false, looksLikeRtf(bytes) ? kErrNoRtf : kErrFormat, {}};
-    return {true, {}, detail::scanProperties(withoutByteOrderMark(bytes))};
+    return {true, {}, detail::scanProperties(detail::withoutByteOrderMark(bytes))};
 }
 
 } // namespace rtf
@@ -52,7 +53,7 @@ DocumentProperties readProperties(const QByteArray& bytes)
 {
     if (!looksLikeRtf(bytes))
         return {};
-    return detail::scanProperties(withoutByteOrderMark(bytes));
+    return detail::scanProperties(detail::withoutByteOrderMark(bytes));
 }
 
 QString propertyValue(const DocumentProperties& properties, QStringView name)

@@ -90,6 +90,9 @@ void Parser::syncTables(int level)
 
 void Parser::openTable()
 {
+    // A table's text runs through its cells, which only a document lays out.
+    if (plain_)
+        throw DocumentNeeded();
     QTextTableFormat tf;
     tf.setBorder(1);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -220,7 +223,7 @@ QTextTable* Parser::layoutTable(OpenTable& t)
     // otherwise the cells move into a new table laid out on the grid.
     QTextTable* out = table;
     if (!inPlace) {
-        QTextCursor c(&doc_);
+        QTextCursor c(doc_);
         c.setPosition(table->lastPosition() + 1);
         out = c.insertTable(std::max(rows, 1), std::max(gridColumns, 1), table->format());
     } else if (gridColumns > table->columns()) {
@@ -241,7 +244,7 @@ QTextTable* Parser::layoutTable(OpenTable& t)
                     const QTextTableCell from = table->cellAt(sr, sc);
                     if (cellIsEmpty(from))
                         continue;
-                    QTextCursor sel(&doc_);
+                    QTextCursor sel(doc_);
                     sel.setPosition(from.firstPosition());
                     sel.setPosition(from.lastPosition(), QTextCursor::KeepAnchor);
                     if (!first)

@@ -167,7 +167,15 @@ void Parser::flushRun()
         tables_.cellFull = false;
         run_.text.prepend(u' ');
     }
-    cursor_.insertText(run_.text, charFormat(run_.props));
+    if (plain_) {
+        // As QTextCursor::insertText: the frame marks begin a new block.
+        for (QChar& c : run_.text)
+            if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+                c = QChar::ParagraphSeparator;
+        plain_->text += run_.text;
+    } else {
+        cursor_.insertText(run_.text, charFormat(run_.props));
+    }
     run_.text.clear();
 }
 
@@ -178,6 +186,13 @@ void Parser::ensureBlock()
         return;
     para_.needBlock = false;
     const State& s = st();
+    if (plain_) {
+        plain_->text += QChar::ParagraphSeparator;
+        para_.blockProps = s.para;
+        para_.blockPageBreak = para_.pageBreak;
+        para_.pageBreak = false;
+        return;
+    }
     QTextBlockFormat bf = blockFormat(s.para);
     if (para_.pageBreak)
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -198,6 +213,8 @@ void Parser::endParagraph()
 
 void Parser::applyBlockFormat()
 {
+    if (plain_)
+        return;
     const State& s = st();
     if (para_.blockFormatUnknown || !(s.para == para_.blockProps)) {
         QTextBlockFormat bf = blockFormat(s.para);
@@ -225,7 +242,7 @@ void Parser::finish()
         syncTables(0);
         tables_.levelOverride = -1;
     }
-    if (!para_.needBlock && (para_.blockFormatUnknown || !(st().para == para_.blockProps))) {
+    if (!plain_ && !para_.needBlock && (para_.blockFormatUnknown || !(st().para == para_.blockProps))) {
         QTextBlockFormat bf = blockFormat(st().para);
         if (para_.blockPageBreak && !para_.blockFormatUnknown)
             bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -280,7 +297,7 @@ void Parser::finishPicture()
     QImage image;
     QSizeF natural;
     QString missing;
-    if (kind == PictPng || kind == PictJpeg) {
+    if ((kind == PictPng || kind == PictJpeg) && !plain_) {
         QBuffer buffer(&data);
         QImageReader reader(&buffer, kind == PictPng ? "PNG" : "JPEG");
         const QSize size = reader.size();
@@ -298,7 +315,7 @@ void Parser::finishPicture()
         }
         if (image.isNull() && missing.isEmpty())
             missing = QStringLiteral("Bild, das nicht gelesen werden kann");
-    } else {
+    } else if (kind == PictOther) {
         // Metafiles give their size in hundredths of a millimetre, bitmaps in pixels.
         const bool metafile = pict_.w > 0 && pict_.h > 0;
         natural = metafile ? QSizeF(pict_.w * 96.0 / 2540.0, pict_.h * 96.0 / 2540.0) : QSizeF();
@@ -317,28 +334,34 @@ void Parser::finishPicture()
     }
     const double w = goalSize(pict_.wGoal, pict_.scaleX, natural.width());
     const double h = goalSize(pict_.hGoal, pict_.scaleY, natural.height());
+    // Undecoded, a PNG or JPEG shows at a size of its own only when it has one: else its
+    // place hangs on whether it can be decoded.
+    if (plain_ && kind != PictOther && !(pict_.wGoal > 0 && pict_.hGoal > 0 && w >= 1 && h >= 1))
+        throw DocumentNeeded();
     if (image.isNull() && !(w >= 1 && h >= 1))
         return; // no size to keep: nothing to show
 
     QTextImageFormat f;
-    f.merge(charFormat(st().chr));
-    if (image.isNull()) {
-        if (pict_.greyBox.isEmpty()) {
-            pict_.greyBox = QStringLiteral("rtf-bild-leer");
-            QImage grey(8, 8, QImage::Format_RGB32);
-            grey.fill(QColor(0xE0, 0xE0, 0xE0));
-            doc_.addResource(QTextDocument::ImageResource, QUrl(pict_.greyBox), grey);
+    if (!plain_) {
+        f.merge(charFormat(st().chr));
+        if (image.isNull()) {
+            if (pict_.greyBox.isEmpty()) {
+                pict_.greyBox = QStringLiteral("rtf-bild-leer");
+                QImage grey(8, 8, QImage::Format_RGB32);
+                grey.fill(QColor(0xE0, 0xE0, 0xE0));
+                doc_->addResource(QTextDocument::ImageResource, QUrl(pict_.greyBox), grey);
+            }
+            f.setName(pict_.greyBox);
+            f.setProperty(QTextFormat::ImageAltText, missing);
+            f.setProperty(QTextFormat::ImageTitle, missing);
+        } else {
+            const QString name = QStringLiteral("rtf-bild-%1").arg(++pict_.count);
+            doc_->addResource(QTextDocument::ImageResource, QUrl(name), image);
+            f.setName(name);
         }
-        f.setName(pict_.greyBox);
-        f.setProperty(QTextFormat::ImageAltText, missing);
-        f.setProperty(QTextFormat::ImageTitle, missing);
-    } else {
-        const QString name = QStringLiteral("rtf-bild-%1").arg(++pict_.count);
-        doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        f.setName(name);
+        f.setWidth(w);
+        f.setHeight(h);
     }
-    f.setWidth(w);
-    f.setHeight(h);
 
     if (ofShape) {
         shapes_.shown = st().shape;
@@ -348,7 +371,10 @@ void Parser::finishPicture()
     if (beginOutput()) {
         flushRun();
         ensureBlock();
-        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
+        if (plain_)
+            plain_->text += QChar::ObjectReplacementCharacter;
+        else
+            cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
     }
     if (ofShape)
         st().dest = Dest::ShapePicture;
