@@ -4,7 +4,7 @@
 #include "catalogue/Legungsname.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Produkt.h"
-#include "editor/Drucken.h"
+#include "catalogue/Drucken.h"
 #include "editor/Legung.h"
 #include "editor/Schnappschuss.h"
 #include "rtf/RtfReader.h"
