@@ -186,8 +186,6 @@ void Form_legungen::steuerelementeAnlegen()
     modell_->sortierenGewuenscht = [this](int spalte, Qt::SortOrder reihenfolge) {
         ui::guarded(*plattform_.messages, [&] { sortieren(spalte, reihenfolge); });
     };
-    listenAnsicht_->header()->setSortIndicator(sortierung_.spalte, sortierung_.reihenfolge);
-    listenAnsicht_->setSortingEnabled(true);
 
     // The right side: the Legebild of the reading shown, small above its preview, so that
     // the cards are in sight wherever in the text the reading keeps its picture.
@@ -346,6 +344,9 @@ void Form_legungen::steuerelementeAnlegen()
         kurz->setContext(Qt::WidgetWithChildrenShortcut);
         connect(kurz, &QShortcut::activated, this, [this, spalte] { sortierenPerTaste(spalte); });
     }
+    // Last: sorting on, the view asks the model to sort at once.
+    listenAnsicht_->header()->setSortIndicator(sortierung_.spalte, sortierung_.reihenfolge);
+    listenAnsicht_->setSortingEnabled(true);
     knoepfeNachziehen();
 }
 
