@@ -410,16 +410,20 @@ private slots:
         QTest::keyClick(t.liste(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(t.app.seams.messages->shown.size(), 1);
         const ShownMessage frage = t.app.seams.messages->shown.last();
+        QCOMPARE(frage.text, QStringLiteral("Die ausgewählte Legung exportieren oder alle 3 gefundenen?"));
         QCOMPARE(frage.buttons.yes, QStringLiteral("Die ausgewählte"));
         QCOMPARE(frage.buttons.no, QStringLiteral("Alle 3 gefundenen"));
         QCOMPARE(QFileInfo(t.app.seams.files->suggestedFiles.last()).fileName(), QStringLiteral("Legungen.pdf"));
         QTRY_VERIFY_WITH_TIMEOUT(!t.j->exportiertNoch(), 60000);
-        QCOMPARE(t.app.seams.messages->shown.size(), 1);
 
         // One PDF, ".pdf" added; each reading starts on a page of its own, the long one over several.
         const QString pdf = ziel + QStringLiteral(".pdf");
         QVERIFY(QFile::exists(pdf));
         const QStringList seiten = seitentexte(pdf);
+        QCOMPARE(t.app.seams.messages->shown.size(), 2);
+        QCOMPARE(t.app.seams.messages->shown.last().icon, ui::MessageBoxes::Icon::Information);
+        QCOMPARE(t.app.seams.messages->shown.last().text,
+                 QStringLiteral("Die 3 Legungen stehen jetzt auf %1 Seiten in „%2“.").arg(seiten.size()).arg(pdf));
         QVERIFY2(seiten.size() >= 4, qPrintable(QString::number(seiten.size())));
         QVERIFY(seiten.first().contains(QStringLiteral("03.03.2021 09:00 · Dritte")));
         QVERIFY(seiten.first().contains(QStringLiteral("Dritte Deutung")));
@@ -489,7 +493,7 @@ private slots:
         QCOMPARE(QDir(ausgabe).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alle.pdf")});
         QVERIFY(alt.open(QIODevice::ReadOnly));
         QCOMPARE(alt.readAll(), QByteArray("alt"));
-        QCOMPARE(t.app.seams.messages->shown.size(), 0);
+        QCOMPARE(t.app.seams.messages->shown.size(), 0); // cancelled: nothing to say
     }
 
     // ------------------------------------------------------------ the Legebild beside the preview

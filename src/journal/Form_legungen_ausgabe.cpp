@@ -89,14 +89,13 @@ void Form_legungen::exportieren()
         if (legungen.isEmpty()) {
             legungen = gefunden;
         } else {
-            const ui::Answer antwort = plattform_.messages->ask(
-                QStringLiteral("Abfrage"),
-                QStringLiteral("Welche Legungen sollen in die PDF-Datei: nur %1 oder %2?")
-                    .arg(legungen.size() == 1 ? QStringLiteral("die ausgewählte")
-                                              : QStringLiteral("die %1 ausgewählten").arg(legungen.size()),
-                         gesucht() ? QStringLiteral("alle %1 gefundenen").arg(gefunden.size())
-                                   : QStringLiteral("alle %1").arg(gefunden.size())),
-                ui::Answer::Yes, {ausgewaehlteText, alleText, ui::Answer::Yes});
+            const QString frage =
+                (legungen.size() == 1 ? QStringLiteral("Die ausgewählte Legung exportieren")
+                                      : QStringLiteral("Die %1 ausgewählten Legungen exportieren").arg(legungen.size()))
+                + (gesucht() ? QStringLiteral(" oder alle %1 gefundenen?").arg(gefunden.size())
+                             : QStringLiteral(" oder alle %1?").arg(gefunden.size()));
+            const ui::Answer antwort = plattform_.messages->ask(QStringLiteral("Abfrage"), frage, ui::Answer::Yes,
+                                                                {ausgewaehlteText, alleText, ui::Answer::Yes});
             if (antwort == ui::Answer::No)
                 legungen = gefunden;
         }
@@ -152,10 +151,20 @@ void Form_legungen::exportSchritt()
         return;
     }
     const QString ziel = lauf.ziel;
+    const int anzahl = lauf.pdf.legungen();
+    const int seiten = lauf.pdf.seiten();
     const ui::Result<> geschrieben = lauf.pdf.schreiben(ziel);
     exportBeenden();
-    if (!geschrieben)
+    if (!geschrieben) {
         ui::reportError(*plattform_.messages, geschrieben.failure());
+        return;
+    }
+    plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
+                              (anzahl == 1 ? QStringLiteral("Die Legung steht jetzt")
+                                           : QStringLiteral("Die %1 Legungen stehen jetzt").arg(anzahl))
+                                  + (seiten == 1 ? QStringLiteral(" auf einer Seite in „%1“.")
+                                                 : QStringLiteral(" auf %1 Seiten in „%2“.").arg(seiten))
+                                        .arg(QDir::toNativeSeparators(ziel)));
 }
 
 void Form_legungen::exportBeenden()
