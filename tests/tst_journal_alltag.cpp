@@ -6,6 +6,8 @@
 #include "editor/Form_editor.h"
 #include "journal/Form_legungen.h"
 #include "journal/Legungsdatei.h"
+#include "journal/Legungsliste.h"
+#include "journal/Sortierung.h"
 #include "support/Editor.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
@@ -230,6 +232,36 @@ private slots:
         vierLegungen(t);
         t.oeffnen();
         QCOMPARE(t.themen(), themen);
+    }
+
+    void ordnenUeberVieleLegungen()
+    {
+        // Many readings, added in several rounds as the reader delivers them: the kept
+        // texts serve each round, and the order always equals one worked out afresh.
+        QList<legungsdatei::Eintrag> alle;
+        auto text = [](const legungsdatei::Eintrag& e, int) { return e.thema; };
+        sortierung::Schluessel gemerkt(text);
+        for (int runde = 0; runde < 4; ++runde) {
+            for (int i = 0; i < 700; ++i) {
+                legungsdatei::Eintrag e;
+                const int n = runde * 700 + i;
+                e.dateiname = QStringLiteral("legung_%1.rtf").arg(n);
+                e.thema = QStringLiteral("%1 Thema").arg((n * 7919) % 1000);
+                e.geaendert = n;
+                alle.prepend(e);
+            }
+            const QList<int> folge = sortierung::ordnen(alle, {Legungsliste::Thema, Qt::DescendingOrder}, gemerkt);
+            sortierung::Schluessel frisch(text);
+            QCOMPARE(folge, sortierung::ordnen(alle, {Legungsliste::Thema, Qt::DescendingOrder}, frisch));
+            QCOMPARE(folge.size(), alle.size());
+            for (int i = 1; i < folge.size(); ++i) {
+                const QString& vorher = alle[folge[i - 1]].thema;
+                const QString& jetzt = alle[folge[i]].thema;
+                QVERIFY(vorher >= jetzt);
+                if (vorher == jetzt)
+                    QVERIFY(folge[i - 1] < folge[i]); // equal ones newest first
+            }
+        }
     }
 
     // ------------------------------------------------------------ trash

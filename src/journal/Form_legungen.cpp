@@ -183,6 +183,8 @@ void Form_legungen::steuerelementeAnlegen()
                                                         "(Strg+1 bis Strg+4)"));
     // The order the user chose last time; the view asks the model to sort as soon as sorting is on.
     sortierung_ = sortierung::gemerkt();
+    sortSchluessel_ = std::make_unique<sortierung::Schluessel>(
+        [this](const legungsdatei::Eintrag& e, int spalte) { return modell_->text(e, spalte); });
     modell_->sortierenGewuenscht = [this](int spalte, Qt::SortOrder reihenfolge) {
         ui::guarded(*plattform_.messages, [&] { sortieren(spalte, reihenfolge); });
     };
@@ -491,9 +493,7 @@ void Form_legungen::filtern(const QString& auswahl)
     }
 
     if (!reihenfolgeGilt_) {
-        reihenfolge_ = sortierung::ordnen(eintraege_, sortierung_, [this](const legungsdatei::Eintrag& e, int spalte) {
-            return modell_->text(e, spalte);
-        });
+        reihenfolge_ = sortierung::ordnen(eintraege_, sortierung_, *sortSchluessel_);
         reihenfolgeGilt_ = true;
         enger = false;
     }

@@ -149,6 +149,7 @@ private:
     QList<int> reihenfolge_;       // every index into eintraege_, in the order sortierung_ gives
     bool reihenfolgeGilt_ = false; // false after eintraege_ or the order changed
     sortierung::Wahl sortierung_ = sortierung::anfang;
+    std::unique_ptr<sortierung::Schluessel> sortSchluessel_;
     QList<QByteArray> suchwoerter_; // of the search that sichtbar_ answers
     bool sichtbarGilt_ = false;     // false after eintraege_ changed
     int gelesen_ = 0, gesamt_ = 0;

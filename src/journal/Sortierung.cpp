@@ -18,8 +18,24 @@ const QString schluesselAbsteigend = QStringLiteral("legungen/absteigend");
 
 } // namespace
 
-QList<int> ordnen(const QList<legungsdatei::Eintrag>& eintraege, const Wahl& wahl,
-                  const std::function<QString(const legungsdatei::Eintrag&, int)>& text)
+const QByteArray& Schluessel::fuer(const legungsdatei::Eintrag& e, int spalte)
+{
+    if (spalte != spalte_) {
+        gemerkt_.clear();
+        spalte_ = spalte;
+    }
+    Gemerkt& g = gemerkt_[e.dateiname];
+    if (g.schluessel.isNull() || g.geaendert != e.geaendert || g.groesse != e.groesse) {
+        g.geaendert = e.geaendert;
+        g.groesse = e.groesse;
+        g.schluessel = legungsdatei::suchform(text_(e, spalte));
+        if (g.schluessel.isNull())
+            g.schluessel = QByteArray(""); // known, and empty
+    }
+    return g.schluessel;
+}
+
+QList<int> ordnen(const QList<legungsdatei::Eintrag>& eintraege, const Wahl& wahl, Schluessel& schluessel)
 {
     QList<int> folge(eintraege.size());
     std::iota(folge.begin(), folge.end(), 0);
@@ -28,16 +44,17 @@ QList<int> ordnen(const QList<legungsdatei::Eintrag>& eintraege, const Wahl& wah
             std::reverse(folge.begin(), folge.end());
         return folge;
     }
-    // The keys once per entry, not once per comparison.
-    std::vector<QByteArray> schluessel;
-    schluessel.reserve(std::size_t(eintraege.size()));
+    // The keys once per entry, not once per comparison. Copies (shared, not deep): a pointer
+    // into the cache would not outlive the cache growing.
+    std::vector<QByteArray> k;
+    k.reserve(std::size_t(eintraege.size()));
     for (const legungsdatei::Eintrag& e : eintraege)
-        schluessel.push_back(legungsdatei::suchform(text(e, wahl.spalte)));
+        k.push_back(schluessel.fuer(e, wahl.spalte));
     const bool auf = wahl.reihenfolge == Qt::AscendingOrder;
     // Stable: equal texts keep the entries' own order, newest first.
     std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
-        const QByteArray& x = schluessel[std::size_t(a)];
-        const QByteArray& y = schluessel[std::size_t(b)];
+        const QByteArray& x = k[std::size_t(a)];
+        const QByteArray& y = k[std::size_t(b)];
         return auf ? x < y : y < x;
     });
     return folge;
