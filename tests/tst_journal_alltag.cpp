@@ -438,8 +438,9 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
         t.app.seams.files->saveAnswers.push_back(ziel);
         t.app.seams.messages->answers.push_back(ui::Answer::No);
-        t.liste()->setFocus();
-        QTest::keyClick(t.liste(), Qt::Key_E, Qt::ControlModifier);
+        // Ctrl+E from the search too, where a line edit under X11 would take it for "end of line".
+        t.teil<QLineEdit>("suche")->setFocus();
+        QTest::keyClick(t.teil<QLineEdit>("suche"), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(t.app.seams.messages->shown.size(), 1);
         const ShownMessage frage = t.app.seams.messages->shown.last();
         QCOMPARE(frage.text, QStringLiteral("Die ausgewählte Legung exportieren oder alle 3 gefundenen?"));

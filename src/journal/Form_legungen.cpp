@@ -660,6 +660,12 @@ void Form_legungen::aktuelleZeileWaehlen()
 
 bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (objekt == sucheFeld_ && ereignis->type() == QEvent::ShortcutOverride) {
+        // Under X11 a line edit keeps Ctrl+E for "end of line" (End does the same): here it is "Exportieren …".
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_E && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+            return true;
+    }
     if (objekt == sucheFeld_ && ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Down && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
