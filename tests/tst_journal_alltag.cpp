@@ -484,8 +484,16 @@ private slots:
         QVERIFY(!seitentexte(einzeln).join(QString()).contains(QStringLiteral("Dritte")));
     }
 
+    void exportAbbrechenLaesstNichtsZurueck_data()
+    {
+        QTest::addColumn<bool>("mitEscape");
+        QTest::newRow("Abbrechen") << false;
+        QTest::newRow("Esc") << true;
+    }
+
     void exportAbbrechenLaesstNichtsZurueck()
     {
+        QFETCH(bool, mitEscape);
         Journal t;
         for (int i = 1; i <= 40; ++i)
             t.schreiben(
@@ -517,7 +525,11 @@ private slots:
         int gesehen = 0;
         connect(balken, &QProgressBar::valueChanged, abbrechen, [&](int wert) {
             gesehen = wert;
-            if (wert == 2)
+            if (wert != 2)
+                return;
+            if (mitEscape)
+                QTest::keyClick(fortschritt, Qt::Key_Escape);
+            else
                 abbrechen->click();
         });
         QTRY_VERIFY(!t.j->exportiertNoch());

@@ -15,4 +15,5 @@ struct Form_legungen::Exportlauf {
     int naechste = 0;
     Legungsexport pdf;
     QPointer<QProgressDialog> fortschritt;
+    bool abgebrochen = false; // "Abbrechen", Escape or the dialog's close box
 };

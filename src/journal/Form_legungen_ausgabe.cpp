@@ -125,6 +125,15 @@ void Form_legungen::exportieren()
     fortschritt->setAutoClose(false);
     fortschritt->setAutoReset(false);
     export_->fortschritt = fortschritt;
+    // Escape rejects the dialog without the button's cancel: both stop the export.
+    connect(fortschritt, &QProgressDialog::canceled, this, [this] {
+        if (export_)
+            export_->abgebrochen = true;
+    });
+    connect(fortschritt, &QDialog::rejected, this, [this] {
+        if (export_)
+            export_->abgebrochen = true;
+    });
     knoepfeNachziehen();
     QTimer::singleShot(0, this, [this] { ui::guarded(*plattform_.messages, [this] { exportSchritt(); }); });
 }
@@ -134,7 +143,7 @@ void Form_legungen::exportSchritt()
     if (!export_)
         return;
     Exportlauf& lauf = *export_;
-    if (!lauf.fortschritt || lauf.fortschritt->wasCanceled()) {
+    if (!lauf.fortschritt || lauf.abgebrochen || lauf.fortschritt->wasCanceled()) {
         exportBeenden(); // nothing written: the PDF only ever lived in memory
         return;
     }
