@@ -525,6 +525,8 @@ void Form_legungen::filtern(const QString& auswahl)
         if (!ausgewaehlt() && !auswahl.isEmpty())
             auswahlGeaendert();
     }
+    // "Exportieren …" follows whether anything is found, also when the selection stays.
+    knoepfeNachziehen();
     fortschrittZeigen();
 }
 
