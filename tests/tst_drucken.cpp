@@ -1,7 +1,7 @@
 // Printing a reading: what lands on the page, and that the editor keeps its text.
 #include "app/MDIForm1.h"
+#include "catalogue/Drucken.h"
 #include "catalogue/Praesets.h"
-#include "editor/Drucken.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
 #include "support/Steuerelement.h"

@@ -1,6 +1,6 @@
 #include "catalogue/Einstellungen.h"
 
-#include "ui/XdgFolders.h"
+#include "ui/Settings.h"
 
 #include <QSettings>
 
@@ -14,7 +14,7 @@ QSettings oeffnen() { return QSettings(datei(), QSettings::IniFormat); }
 
 } // namespace
 
-QString datei() { return ui::configFolder() + QStringLiteral("/velmora.conf"); }
+QString datei() { return ui::settingsFile(); }
 
 bool umgekehrteKarten() { return oeffnen().value(schluesselUmgekehrt, false).toBool(); }
 

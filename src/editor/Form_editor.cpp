@@ -1,10 +1,10 @@
 #include "editor/Form_editor.h"
 
+#include "catalogue/Drucken.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legungsname.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Produkt.h"
-#include "editor/Drucken.h"
 #include "editor/Legung.h"
 #include "editor/Schnappschuss.h"
 #include "rtf/RtfReader.h"

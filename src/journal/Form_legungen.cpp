@@ -3,6 +3,7 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/Legungsname.h"
 #include "journal/Balkendiagramm.h"
+#include "journal/Exportlauf.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
 #include "ui/ErrorReport.h"
@@ -21,9 +22,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -117,7 +122,12 @@ Form_legungen::Form_legungen(QString anwendungsordner, ui::Platform& plattform)
     resize(sizeHint());
 }
 
-Form_legungen::~Form_legungen() = default;
+Form_legungen::~Form_legungen()
+{
+    // A running export ends with the window and leaves no file.
+    if (export_ && export_->fortschritt)
+        delete export_->fortschritt.data();
+}
 
 // Room for the four columns, the preview and the chart with its ten bars.
 QSize Form_legungen::sizeHint() const { return {1000, 700}; }
@@ -152,7 +162,8 @@ void Form_legungen::steuerelementeAnlegen()
     listenAnsicht_->setRootIsDecorated(false);
     listenAnsicht_->setUniformRowHeights(true);
     listenAnsicht_->setAllColumnsShowFocus(true);
-    listenAnsicht_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several readings at once for "Löschen" and "Exportieren …"; the current one is the one shown.
+    listenAnsicht_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listenAnsicht_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listenAnsicht_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listenAnsicht_->setItemsExpandable(false);
@@ -165,8 +176,33 @@ void Form_legungen::steuerelementeAnlegen()
     listenAnsicht_->header()->resizeSection(Legungsliste::Datum, 125);
     listenAnsicht_->header()->resizeSection(Legungsliste::Thema, 150);
     listenAnsicht_->header()->resizeSection(Legungsliste::Legemuster, 105);
+    listenAnsicht_->setAccessibleDescription(
+        QStringLiteral("Strg+1 bis Strg+4 sortieren nach Datum, Thema, Legemuster oder Karten, noch einmal "
+                       "umgekehrt. Entf legt die ausgewählten Legungen in den Papierkorb."));
+    listenAnsicht_->header()->setToolTip(QStringLiteral("Klick sortiert nach der Spalte, ein zweiter Klick umgekehrt "
+                                                        "(Strg+1 bis Strg+4)"));
+    // The order the user chose last time; the view asks the model to sort as soon as sorting is on.
+    sortierung_ = sortierung::gemerkt();
+    sortSchluessel_ = std::make_unique<sortierung::Schluessel>(
+        [this](const legungsdatei::Eintrag& e, int spalte) { return modell_->text(e, spalte); });
+    modell_->sortierenGewuenscht = [this](int spalte, Qt::SortOrder reihenfolge) {
+        ui::guarded(*plattform_.messages, [&] { sortieren(spalte, reihenfolge); });
+    };
 
-    ansichtStapel_ = new QStackedWidget(teiler);
+    // The right side: the Legebild of the reading shown, small above its preview, so that
+    // the cards are in sight wherever in the text the reading keeps its picture.
+    auto* rechts = new QWidget(teiler);
+    auto* rechtsSpalte = new QVBoxLayout(rechts);
+    rechtsSpalte->setContentsMargins(0, 0, 0, 0);
+    legebildFeld_ = new QLabel(rechts);
+    legebildFeld_->setObjectName(QStringLiteral("vorschauBild"));
+    legebildFeld_->setAccessibleName(QStringLiteral("Legebild"));
+    legebildFeld_->setAlignment(Qt::AlignCenter);
+    legebildFeld_->setFixedHeight(150);
+    legebildFeld_->hide();
+    rechtsSpalte->addWidget(legebildFeld_);
+    ansichtStapel_ = new QStackedWidget(rechts);
+    rechtsSpalte->addWidget(ansichtStapel_, 1);
     ansichtStapel_->setObjectName(QStringLiteral("ansicht"));
     vorschauFeld_ = new RichTextBox(ansichtStapel_);
     vorschauFeld_->setObjectName(QStringLiteral("vorschau"));
@@ -226,7 +262,7 @@ void Form_legungen::steuerelementeAnlegen()
     ansichtStapel_->addWidget(statistikSeite_);
 
     teiler->addWidget(listenAnsicht_);
-    teiler->addWidget(ansichtStapel_);
+    teiler->addWidget(rechts);
     teiler->setStretchFactor(0, 3);
     teiler->setStretchFactor(1, 2);
     teiler->setSizes({560, 380});
@@ -252,6 +288,13 @@ void Form_legungen::steuerelementeAnlegen()
     statistikKnopf_ = knopf("Com_statistik", QStringLiteral("Statistik"),
                             QStringLiteral("Wie oft welche Karte aufgedeckt lag"), true);
     statistikKnopf_->setCheckable(true);
+    druckenKnopf_ = knopf("Com_drucken", QStringLiteral("Drucken …"),
+                          QStringLiteral("Die ausgewählte Legung drucken, wie der Editor sie druckt (Strg+P)"));
+    exportKnopf_ = knopf("Com_exportieren", QStringLiteral("Exportieren …"),
+                         QStringLiteral("Die ausgewählten oder alle gefundenen Legungen als eine PDF-Datei, mit ihren "
+                                        "Legebildern (Strg+E)"));
+    loeschenKnopf_ = knopf("Com_loeschen", QStringLiteral("Löschen"),
+                           QStringLiteral("Die ausgewählten Legungen in den Papierkorb legen (Entf)"));
     standAnzeige_ = new QLabel(this);
     standAnzeige_->setObjectName(QStringLiteral("fortschritt"));
     standAnzeige_->setAccessibleName(QStringLiteral("Stand"));
@@ -267,6 +310,9 @@ void Form_legungen::steuerelementeAnlegen()
     setTabOrder(kartenTabelle_, oeffnenKnopf_);
     setTabOrder(oeffnenKnopf_, tischKnopf_);
     setTabOrder(tischKnopf_, statistikKnopf_);
+    setTabOrder(statistikKnopf_, druckenKnopf_);
+    setTabOrder(druckenKnopf_, exportKnopf_);
+    setTabOrder(exportKnopf_, loeschenKnopf_);
 
     ui::MessageBoxes& meldungen = *plattform_.messages;
     ui::connectGuarded(sucheFeld_, &QLineEdit::textChanged, this, meldungen, [this] { sucheGeaendert(); });
@@ -278,6 +324,31 @@ void Form_legungen::steuerelementeAnlegen()
     ui::connectGuarded(tischKnopf_, &QPushButton::clicked, this, meldungen, [this] { aufDenTisch(); });
     ui::connectGuarded(statistikKnopf_, &QPushButton::clicked, this, meldungen, [this] { statistikUmschalten(); });
     ui::connectGuarded(zeitraumWahl_, &QComboBox::currentIndexChanged, this, meldungen, [this] { statistikZeigen(); });
+    ui::connectGuarded(druckenKnopf_, &QPushButton::clicked, this, meldungen, [this] { drucken(); });
+    ui::connectGuarded(exportKnopf_, &QPushButton::clicked, this, meldungen, [this] { exportieren(); });
+    ui::connectGuarded(loeschenKnopf_, &QPushButton::clicked, this, meldungen, [this] { loeschen(); });
+
+    // Each key exactly its button: a disabled one does nothing. Delete is the list's own (eventFilter).
+    const std::pair<QKeySequence, QPushButton*> kuerzel[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), exportKnopf_},
+    };
+    for (const auto& [taste, ziel] : kuerzel) {
+        auto* kurz = new QShortcut(taste, this);
+        kurz->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(kurz, &QShortcut::activated, ziel, [ziel] {
+            if (ziel->isEnabled())
+                ziel->click();
+        });
+    }
+    for (int spalte = 0; spalte < Legungsliste::AnzahlSpalten; ++spalte) {
+        auto* kurz = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + spalte)), this);
+        kurz->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(kurz, &QShortcut::activated, this, [this, spalte] { sortierenPerTaste(spalte); });
+    }
+    // Last: sorting on, the view asks the model to sort at once.
+    listenAnsicht_->header()->setSortIndicator(sortierung_.spalte, sortierung_.reihenfolge);
+    listenAnsicht_->setSortingEnabled(true);
     knoepfeNachziehen();
 }
 
@@ -337,6 +408,7 @@ void Form_legungen::stueckGelesen(const QList<legungsdatei::Eintrag>& stueck)
         return a.dateiname < b.dateiname;
     });
     sichtbarGilt_ = false;
+    reihenfolgeGilt_ = false;
     filtern(auswahl);
     // The newest reading shows at once, until the user chooses another. The list draws
     // first and the preview loads after it: the two together were the longest pause of
@@ -361,6 +433,7 @@ void Form_legungen::durchgangFertig(const QStringList& namen, bool ordnerDa)
     eintraege_.removeIf([&](const legungsdatei::Eintrag& e) { return !da.contains(e.dateiname); });
     if (eintraege_.size() != vorher) {
         sichtbarGilt_ = false;
+        reihenfolgeGilt_ = false;
         filtern(auswahl);
     }
     gelesen_ = gesamt_ = int(namen.size());
@@ -419,13 +492,19 @@ void Form_legungen::filtern(const QString& auswahl)
         enger = std::any_of(woerter.cbegin(), woerter.cend(), [&](const QByteArray& neu) { return neu.contains(alt); });
     }
 
+    if (!reihenfolgeGilt_) {
+        reihenfolge_ = sortierung::ordnen(eintraege_, sortierung_, *sortSchluessel_);
+        reihenfolgeGilt_ = true;
+        enger = false;
+    }
+
     QList<int> neu;
     if (enger) {
         for (int i : std::as_const(sichtbar_))
             if (legungsdatei::passt(eintraege_[i], woerter))
                 neu << i;
     } else {
-        for (int i = 0; i < eintraege_.size(); ++i)
+        for (int i : std::as_const(reihenfolge_))
             if (legungsdatei::passt(eintraege_[i], woerter))
                 neu << i;
     }
@@ -446,6 +525,8 @@ void Form_legungen::filtern(const QString& auswahl)
         if (!ausgewaehlt() && !auswahl.isEmpty())
             auswahlGeaendert();
     }
+    // "Exportieren …" follows whether anything is found, also when the selection stays.
+    knoepfeNachziehen();
     fortschrittZeigen();
 }
 
@@ -482,6 +563,7 @@ void Form_legungen::auswahlGeaendert()
     if (!e) {
         vorschauFeld_->clear();
         vorschauVon_.clear();
+        legebildZeigen(nullptr);
         return;
     }
     // The same file unchanged keeps its preview where the user scrolled it.
@@ -495,10 +577,49 @@ void Form_legungen::auswahlGeaendert()
                                     .arg(legungsname::groessteDateiMB);
     if (!e->lesbar) {
         vorschauFeld_->setText(nichtLesbar);
+        legebildZeigen(nullptr);
         return;
     }
-    if (const ui::Result<> geladen = vorschauFeld_->loadFile(pfad(*e)); !geladen)
+    if (const ui::Result<> geladen = vorschauFeld_->loadFile(pfad(*e)); !geladen) {
         vorschauFeld_->setText(nichtLesbar + QStringLiteral("\n\n") + geladen.failure().message);
+        legebildZeigen(nullptr);
+        return;
+    }
+    legebildZeigen(e);
+}
+
+void Form_legungen::legebildZeigen(const legungsdatei::Eintrag* e)
+{
+    // The reading's first picture is its Legebild: the editor puts no other.
+    QImage bild;
+    if (e && e->hatLegebild()) {
+        const QTextDocument* doc = vorschauFeld_->document();
+        for (QTextBlock b = doc->begin(); b.isValid() && bild.isNull(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isImageFormat())
+                    continue;
+                const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+                bild = v.value<QImage>();
+                if (bild.isNull())
+                    bild = v.value<QPixmap>().toImage();
+                if (!bild.isNull())
+                    break;
+            }
+        }
+    }
+    if (bild.isNull()) {
+        legebildFeld_->clear();
+        legebildFeld_->hide();
+        return;
+    }
+    const qreal verhaeltnis = devicePixelRatioF();
+    const QSize platz = QSize(std::max(ansichtStapel_->width(), 200), legebildFeld_->height()) * verhaeltnis;
+    QPixmap klein = QPixmap::fromImage(bild.scaled(platz, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    klein.setDevicePixelRatio(verhaeltnis);
+    legebildFeld_->setPixmap(klein);
+    legebildFeld_->setAccessibleDescription(e->karten());
+    legebildFeld_->setVisible(ansichtStapel_->currentWidget() == vorschauFeld_);
 }
 
 void Form_legungen::knoepfeNachziehen()
@@ -506,6 +627,9 @@ void Form_legungen::knoepfeNachziehen()
     const legungsdatei::Eintrag* e = ausgewaehlt();
     oeffnenKnopf_->setEnabled(e != nullptr);
     tischKnopf_->setEnabled(e && e->lesbar && e->hatLegebild());
+    druckenKnopf_->setEnabled(e && e->lesbar && !export_);
+    exportKnopf_->setEnabled(!sichtbar_.isEmpty() && !export_);
+    loeschenKnopf_->setEnabled(!listenAnsicht_->selectionModel()->selectedRows().isEmpty() && !export_);
 }
 
 void Form_legungen::inDieErgebnisse()
@@ -538,6 +662,12 @@ void Form_legungen::aktuelleZeileWaehlen()
 
 bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (objekt == sucheFeld_ && ereignis->type() == QEvent::ShortcutOverride) {
+        // Under X11 a line edit keeps Ctrl+E for "end of line" (End does the same): here it is "Exportieren …".
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_E && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+            return true;
+    }
     if (objekt == sucheFeld_ && ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Down && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
@@ -558,8 +688,55 @@ bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
             ui::guarded(*plattform_.messages, [this] { oeffnen(); });
             return true;
         }
+        if (taste->key() == Qt::Key_Delete && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (loeschenKnopf_->isEnabled())
+                ui::guarded(*plattform_.messages, [this] { loeschen(); });
+            return true;
+        }
     }
     return QWidget::eventFilter(objekt, ereignis);
+}
+
+QList<const legungsdatei::Eintrag*> Form_legungen::ausgewaehlte() const
+{
+    QList<int> zeilen;
+    for (const QModelIndex& i : listenAnsicht_->selectionModel()->selectedRows())
+        zeilen << i.row();
+    std::sort(zeilen.begin(), zeilen.end());
+    QList<const legungsdatei::Eintrag*> liste;
+    for (int zeile : std::as_const(zeilen))
+        if (const legungsdatei::Eintrag* e = eintragInZeile(zeile))
+            liste << e;
+    return liste;
+}
+
+// ---------------------------------------------------------------- sorting
+
+void Form_legungen::sortieren(int spalte, Qt::SortOrder reihenfolge)
+{
+    const sortierung::Wahl wahl{spalte, reihenfolge};
+    const bool anders = !(wahl == sortierung_);
+    if (!anders && reihenfolgeGilt_)
+        return;
+    const QString auswahl = auswahlName();
+    sortierung_ = wahl;
+    reihenfolgeGilt_ = false;
+    sichtbarGilt_ = false;
+    filtern(auswahl);
+    if (listenAnsicht_->currentIndex().isValid())
+        listenAnsicht_->scrollTo(listenAnsicht_->currentIndex());
+    if (anders)
+        sortierung::merken(wahl);
+}
+
+void Form_legungen::sortierenPerTaste(int spalte)
+{
+    // The same column again turns the order round; another starts the way it reads best:
+    // the date newest first, texts from A.
+    Qt::SortOrder reihenfolge = spalte == Legungsliste::Datum ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (spalte == sortierung_.spalte)
+        reihenfolge = sortierung_.reihenfolge == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    listenAnsicht_->sortByColumn(spalte, reihenfolge);
 }
 
 // ---------------------------------------------------------------- the buttons
@@ -586,6 +763,7 @@ void Form_legungen::statistikUmschalten()
     const bool zeigen = ansichtStapel_->currentWidget() != statistikSeite_;
     ansichtStapel_->setCurrentWidget(zeigen ? statistikSeite_ : static_cast<QWidget*>(vorschauFeld_));
     statistikKnopf_->setChecked(zeigen);
+    legebildFeld_->setVisible(!zeigen && legebildFeld_->pixmap().isNull() == false);
     if (zeigen)
         statistikZeigen();
 }

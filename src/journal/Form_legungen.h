@@ -3,6 +3,7 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
 #include "journal/Legungsdatei.h"
+#include "journal/Sortierung.h"
 #include "journal/Statistik.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFileSystemWatcher;
@@ -20,18 +22,22 @@ class QStackedWidget;
 class QTableWidget;
 class QTreeView;
 class Balkendiagramm;
+class Legungsexport;
 class Legungsleser;
 class Legungsliste;
+class QProgressDialog;
 class RichTextBox;
 
 namespace ui {
 struct Platform;
 }
 
-// The journal: every reading of the folder `legungen` in a list, newest first, with a
-// search over theme, text and cards, a preview, and the cards' statistics. It reads
-// the folder in the background and never writes, renames or deletes a reading; what
-// the user wants done with one (open it, lay it on the table) it announces.
+// The journal: every reading of the folder `legungen` in a list, newest first or as the
+// user sorts it, with a search over theme, text and cards, a preview with the reading's
+// Legebild, and the cards' statistics. It reads the folder in the background and never
+// writes or renames a reading; it moves readings into the desktop's trash only after
+// asking. It prints a reading and exports readings as one PDF; what the user wants done
+// with one in another window (open it, lay it on the table) it announces.
 class Form_legungen : public QWidget {
     Q_OBJECT
 
@@ -59,6 +65,11 @@ public:
     QString pfad(const legungsdatei::Eintrag& eintrag) const;
     // Over what the search found; without a search over every reading.
     statistik::Ergebnis statistikErgebnis() const;
+    // The selected readings in list order.
+    QList<const legungsdatei::Eintrag*> ausgewaehlte() const;
+    sortierung::Wahl sortiertNach() const { return sortierung_; }
+    // True while an export runs.
+    bool exportiertNoch() const { return export_ != nullptr; }
 
 signals:
     // The user wants this reading in the editor.
@@ -75,6 +86,18 @@ private:
     void aufDenTisch();         // Com_tisch_Click
     void statistikUmschalten(); // Com_statistik_Click
     void sucheGeaendert();      // suche_Change
+    void drucken();             // Com_drucken_Click
+    void exportieren();         // Com_exportieren_Click
+    void loeschen();            // Com_loeschen_Click, or Delete in the list
+
+    // The list's order: a header clicked, or Ctrl+1 … Ctrl+4.
+    void sortieren(int spalte, Qt::SortOrder reihenfolge);
+    void sortierenPerTaste(int spalte);
+    // The Legebild above the preview, from the document the preview loaded.
+    void legebildZeigen(const legungsdatei::Eintrag* e);
+    // One reading of a running export, then the next on the event loop.
+    void exportSchritt();
+    void exportBeenden();
 
     void steuerelementeAnlegen();
     void stueckGelesen(const QList<legungsdatei::Eintrag>& stueck);
@@ -112,13 +135,21 @@ private:
     QPushButton* oeffnenKnopf_ = nullptr;      // Com_oeffnen
     QPushButton* tischKnopf_ = nullptr;        // Com_tisch
     QPushButton* statistikKnopf_ = nullptr;    // Com_statistik
+    QPushButton* druckenKnopf_ = nullptr;      // Com_drucken
+    QPushButton* exportKnopf_ = nullptr;       // Com_exportieren
+    QPushButton* loeschenKnopf_ = nullptr;     // Com_loeschen
+    QLabel* legebildFeld_ = nullptr;           // vorschauBild
     QLabel* standAnzeige_ = nullptr;           // fortschritt
 
     Legungsliste* modell_ = nullptr;
     Legungsleser* leser_ = nullptr;
     QFileSystemWatcher* waechter_ = nullptr;
     QList<legungsdatei::Eintrag> eintraege_;
-    QList<int> sichtbar_;           // indexes into eintraege_, in list order
+    QList<int> sichtbar_;          // indexes into eintraege_, in list order
+    QList<int> reihenfolge_;       // every index into eintraege_, in the order sortierung_ gives
+    bool reihenfolgeGilt_ = false; // false after eintraege_ or the order changed
+    sortierung::Wahl sortierung_ = sortierung::anfang;
+    std::unique_ptr<sortierung::Schluessel> sortSchluessel_;
     QList<QByteArray> suchwoerter_; // of the search that sichtbar_ answers
     bool sichtbarGilt_ = false;     // false after eintraege_ changed
     int gelesen_ = 0, gesamt_ = 0;
@@ -126,4 +157,8 @@ private:
     bool erstesMal_ = true;
     QString vorschauVon_; // the reading the preview shows, with its size and time
     mutable std::array<QString, katalog::anzahlLegemuster + 1> musterNamen_;
+
+    // A running export: what is still to come, and where it goes.
+    struct Exportlauf;
+    std::unique_ptr<Exportlauf> export_;
 };

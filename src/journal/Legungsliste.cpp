@@ -20,18 +20,29 @@ QVariant Legungsliste::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= sichtbar_.size())
         return {};
     const legungsdatei::Eintrag& e = eintraege_[sichtbar_[index.row()]];
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-        switch (index.column()) {
-        case Datum: return QLocale(QLocale::German).toString(e.zeitpunkt, QStringLiteral("dd.MM.yyyy hh:mm"));
-        case Thema: return e.thema;
-        case Legemuster: return e.hatLegebild() ? musterName_(e.muster) : musterAusText(e);
-        case Karten: return e.lesbar ? e.karten() : QStringLiteral("nicht lesbar");
-        default: break;
-        }
-    }
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+        return text(e, index.column());
     if (role == Qt::ForegroundRole && !e.lesbar)
         return QPalette().brush(QPalette::Disabled, QPalette::Text);
     return {};
+}
+
+QString Legungsliste::text(const legungsdatei::Eintrag& e, int spalte) const
+{
+    switch (spalte) {
+    case Datum: return QLocale(QLocale::German).toString(e.zeitpunkt, QStringLiteral("dd.MM.yyyy hh:mm"));
+    case Thema: return e.thema;
+    case Legemuster: return e.hatLegebild() ? musterName_(e.muster) : musterAusText(e);
+    case Karten: return e.lesbar ? e.karten() : QStringLiteral("nicht lesbar");
+    default: break;
+    }
+    return {};
+}
+
+void Legungsliste::sort(int column, Qt::SortOrder order)
+{
+    if (sortierenGewuenscht && column >= 0 && column < AnzahlSpalten)
+        sortierenGewuenscht(column, order);
 }
 
 QString Legungsliste::musterAusText(const legungsdatei::Eintrag& e) const

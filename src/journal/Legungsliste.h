@@ -19,6 +19,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A click on a header, or the view's sortByColumn: the window keeps the order.
+    void sort(int column, Qt::SortOrder order) override;
+
+    // What a column shows for a reading: the text its cell holds, and what sorting compares.
+    QString text(const legungsdatei::Eintrag& e, int spalte) const;
+
+    std::function<void(int spalte, Qt::SortOrder reihenfolge)> sortierenGewuenscht;
 
     // Around every change of the entries or of what shows.
     void vorAenderung() { beginResetModel(); }

@@ -41,6 +41,9 @@ public:
     virtual ~FileDialogs() = default;
     // The chosen file's full name; nothing when the user cancels.
     virtual std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) = 0;
+    // The full name of a file to write, starting from the suggested one; nothing when the
+    // user cancels. Asks before an existing file is replaced.
+    virtual std::optional<QString> saveFileName(const QString& suggestedFile, const QString& pattern) = 0;
 };
 
 class PrinterDialogs {

@@ -63,6 +63,14 @@ public:
             return std::nullopt;
         return name;
     }
+    std::optional<QString> saveFileName(const QString& suggestedFile, const QString& pattern) override
+    {
+        const QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                                          QStringLiteral("Speichern unter"), suggestedFile, pattern);
+        if (name.isEmpty())
+            return std::nullopt;
+        return name;
+    }
 };
 
 class QtPrinterDialogs final : public PrinterDialogs {

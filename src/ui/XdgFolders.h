@@ -12,4 +12,7 @@ QString cacheFolder();  // ${XDG_CACHE_HOME:-~/.cache}/velmora: what the journal
 QString configFolder(); // ${XDG_CONFIG_HOME:-~/.config}/velmora: settings
 QString dataFolder();   // ${XDG_DATA_HOME:-~/.local/share}/velmora: own spreads and decks
 
+// ${XDG_DATA_HOME:-~/.local/share} itself, shared with every other program: the desktop's trash lies there.
+QString dataHome();
+
 } // namespace ui

@@ -32,6 +32,20 @@ std::optional<QString> ScriptedFileDialogs::openFileName(const QString& initialF
     return a;
 }
 
+std::optional<QString> ScriptedFileDialogs::saveFileName(const QString& suggestedFile, const QString& pattern)
+{
+    suggestedFiles.append(suggestedFile);
+    savePatterns.append(pattern);
+    if (whileOpen)
+        whileOpen();
+    std::optional<QString> a;
+    if (!saveAnswers.empty()) {
+        a = saveAnswers.front();
+        saveAnswers.pop_front();
+    }
+    return a;
+}
+
 bool ScriptedPrinterDialogs::choosePrinter(QPrinter& printer, const QString& pdfFile)
 {
     ++opened;

@@ -38,12 +38,18 @@ public:
 class ScriptedFileDialogs final : public ui::FileDialogs {
 public:
     std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) override;
+    std::optional<QString> saveFileName(const QString& suggestedFile, const QString& pattern) override;
 
     std::deque<std::optional<QString>> answers; // nullopt: the user cancels
     QStringList initialFolders;
     QStringList patterns;
     // Runs while the dialog is "open", e.g. to look at the window behind it.
     std::function<void()> whileOpen;
+
+    // The save dialog: its answers (nullopt: the user cancels) and what it suggested.
+    std::deque<std::optional<QString>> saveAnswers;
+    QStringList suggestedFiles;
+    QStringList savePatterns;
 };
 
 class ScriptedPrinterDialogs final : public ui::PrinterDialogs {

@@ -1,7 +1,6 @@
-#include "editor/Drucken.h"
+#include "catalogue/Drucken.h"
 
 #include "catalogue/Legungsname.h"
-#include "editor/Legung.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -29,12 +28,18 @@ ui::Failure druckerfehler(const QPrinter& drucker)
 
 } // namespace
 
-QString pdfVorschlag(const QString& thema, const QDateTime& zeitpunkt)
+QString dokumenteOrdner()
 {
     // The folder the desktop calls "Documents" (user-dirs.dirs), when it is there.
     QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (ordner.isEmpty() || !QDir(ordner).exists())
         ordner = QDir::homePath();
+    return ordner;
+}
+
+QString pdfVorschlag(const QString& thema, const QDateTime& zeitpunkt)
+{
+    const QString ordner = dokumenteOrdner();
     // A name any file system takes: the time with "." instead of ":".
     QString name =
         legungsname::ohneDoppelpunkt(legungsname::dateinameBilden(legungsname::themaBereinigen(thema), zeitpunkt));

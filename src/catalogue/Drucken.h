@@ -19,6 +19,10 @@ ui::Result<> textDrucken(QPrinter& drucker, const QString& text);
 // The indent on either side for a printable width, in twips.
 double druckeinzugTwips(double druckbreiteMillimeter);
 
+// The folder that printouts and exports are offered in: the desktop's documents folder
+// (user-dirs.dirs), the home folder when there is none.
+QString dokumenteOrdner();
+
 // Where a printout to a PDF file goes unless the user says otherwise: the user's
 // documents folder (the home folder when there is none), under a name from the theme,
 // the date and the time, e.g. "legung_Beruf   Liebe _09.01.2020 - 14.05.pdf".

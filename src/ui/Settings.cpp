@@ -1,0 +1,9 @@
+#include "ui/Settings.h"
+
+#include "ui/XdgFolders.h"
+
+namespace ui {
+
+QString settingsFile() { return configFolder() + QStringLiteral("/velmora.conf"); }
+
+} // namespace ui
