@@ -281,6 +281,8 @@ private slots:
         steuerelement<QLineEdit>(j, "suche")->clear();
         QTRY_COMPARE(themen(j), (QStringList{QStringLiteral("Neu"), thema}));
         QTRY_VERIFY(j->eintraege().size() == 2 && j->eintraege().last().rohname.isEmpty());
+        // Its preview now shows its text instead of the hint.
+        QTRY_VERIFY(steuerelement<RichTextBox>(j, "vorschau")->text().contains(QStringLiteral("Gefühle im Herbst")));
     }
 };
 

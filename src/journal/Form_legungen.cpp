@@ -486,8 +486,9 @@ void Form_legungen::auswahlGeaendert()
         return;
     }
     // The same file unchanged keeps its preview where the user scrolled it.
+    // A name in an old encoding renamed keeps size and time but now shows its text.
     const QString von = e->dateiname + QLatin1Char('\n') + QString::number(e->geaendert) + QLatin1Char('\n')
-                        + QString::number(e->groesse);
+                        + QString::number(e->groesse) + (e->rohname.isEmpty() ? QString() : QStringLiteral("\nalt"));
     if (von == vorschauVon_)
         return;
     vorschauVon_ = von;

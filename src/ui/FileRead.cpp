@@ -105,6 +105,22 @@ OpenedFile openRegularFile(QFile& file, const QByteArray& nativePath)
     return OpenedFile::Regular;
 }
 
+OpenedFile openRegularFile(QFile& file, const QString& path)
+{
+    // Resources live in the program's own memory: nothing there can block.
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        if (QFileInfo(path).isDir())
+            return OpenedFile::NotRegular;
+        if (!file.open(QIODevice::ReadOnly)) {
+            errno = ENOENT;
+            return OpenedFile::Failed;
+        }
+        return OpenedFile::Regular;
+    }
+    return openRegularFile(file, QFile::encodeName(path));
+}
+
 Result<QByteArray> readFile(const QString& path, qint64 limit)
 {
     QFile file;
