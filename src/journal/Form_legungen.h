@@ -35,9 +35,10 @@ struct Platform;
 // The journal: every reading of the folder `legungen` in a list, newest first or as the
 // user sorts it, with a search over theme, text and cards, a preview with the reading's
 // Legebild, and the cards' statistics. It reads the folder in the background and never
-// writes or renames a reading; it moves readings into the desktop's trash only after
-// asking. It prints a reading and exports readings as one PDF; what the user wants done
-// with one in another window (open it, lay it on the table) it announces.
+// writes a reading; it moves readings into the desktop's trash only after asking, and the
+// one rename it does is a name in an old Windows encoding to the same name in UTF-8, when
+// the user asks for it. It prints a reading and exports readings as one PDF; what the user
+// wants done with one in another window (open it, lay it on the table) it announces.
 class Form_legungen : public QWidget {
     Q_OBJECT
 
@@ -82,7 +83,11 @@ protected:
 
 private:
     // The buttons' and the search's handlers; the original program's names in the comments.
-    void oeffnen();             // Com_oeffnen_Click
+    void oeffnen(); // Com_oeffnen_Click
+    // A name in an old Windows encoding: asks whether to rename the file to the same name in
+    // UTF-8, and does so. True when the file now has that name.
+    bool alterNameUmbenannt(const QByteArray& rohname, const QString& name);
+    static QString altenNamenHinweis();
     void aufDenTisch();         // Com_tisch_Click
     void statistikUmschalten(); // Com_statistik_Click
     void sucheGeaendert();      // suche_Change
