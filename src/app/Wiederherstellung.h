@@ -6,3 +6,7 @@ class MDIForm1;
 // runs left unsaved (a crash, a kill, a power cut), to bring it back into the editor
 // or to let it go. A damaged snapshot is set aside with a message.
 void schnappschuesseAnbieten(MDIForm1& haupt);
+
+// Told to end from outside (SIGTERM, SIGHUP: logout, shutdown), the program first writes
+// the editor's unsaved reading as a snapshot that the next start offers.
+void beimAbbruchSichern(MDIForm1& haupt);
