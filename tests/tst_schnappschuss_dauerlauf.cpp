@@ -9,9 +9,11 @@
 #include "ui/RichTextBox.h"
 
 #include <QDir>
+
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +64,7 @@ private slots:
         int schritt = 0;
         int sicher = -1; // the newest step known to be on disk: a snapshot written or the reading saved
         int angeboten = 0;
+        int abgebrocheneSpeicherungen = 0;
         for (int runde = 0; runde < runden(); ++runde) {
             Programm programm(app, home.path(), jaJa);
             QVERIFY2(programm.bereit, qPrintable(QStringLiteral("Runde %1").arg(runde)));
@@ -71,20 +74,27 @@ private slots:
             // What the last kill left: offered at this start, or saved.
             int gefunden = -1;
             if (!anfang->fragen.isEmpty()) {
-                QCOMPARE(anfang->fragen.size(), 1);
+                // A snapshot, and a save cut off before its rename; each taken in turn, the
+                // last, the newest, stays in the editor.
+                QVERIFY(anfang->fragen.size() <= 2);
                 QVERIFY(anfang->editor);
                 gefunden = schrittAus(anfang->thema);
                 QVERIFY2(gefunden >= 0, qPrintable(anfang->thema));
                 // Theme and text of one moment: the word of that step, or of the one before it
-                // when the theme had changed and the word was still to come.
-                // A write torn by the kill, with no older snapshot beside it, is offered for what it holds.
-                const bool beschaedigt = anfang->fragen.first().text.contains(QStringLiteral("beschädigt"));
+                // when the theme had changed and the word was still to come (in a fresh editor:
+                // none yet). A write torn by the kill, with no older snapshot beside it, is offered for what it holds.
+                const bool beschaedigt =
+                    std::any_of(anfang->fragen.cbegin(), anfang->fragen.cend(),
+                                [](const Frage& f) { return f.text.contains(QStringLiteral("beschädigt")); });
                 const QString text = klartext(anfang->rtf);
                 const QString letztes = text.section(QLatin1Char(' '), -1).trimmed();
                 QVERIFY2(beschaedigt || letztes == QStringLiteral("w%1").arg(gefunden)
-                             || letztes == QStringLiteral("w%1").arg(gefunden - 1),
+                             || letztes == QStringLiteral("w%1").arg(gefunden - 1)
+                             || text == QStringLiteral("Hier einfügen"),
                          qPrintable(QStringLiteral("Runde %1: %2 / %3").arg(runde).arg(anfang->thema, text)));
                 ++angeboten;
+                if (anfang->fragen.last().text.startsWith(QStringLiteral("Beim Speichern")))
+                    ++abgebrocheneSpeicherungen;
             }
             for (const QString& name : QDir(legungen).entryList(QDir::Files)) {
                 if (const auto n = legungsname::lesen(name))
@@ -128,7 +138,8 @@ private slots:
             programm.prozess.kill();
             QVERIFY(programm.prozess.waitForFinished(120'000));
         }
-        qInfo("%d von %d Runden boten eine Sicherung an", angeboten, runden());
+        qInfo("%d von %d Runden boten eine Sicherung an, %d davon eine abgebrochene Speicherung", angeboten, runden(),
+              abgebrocheneSpeicherungen);
         QVERIFY(angeboten > 0);
     }
 };

@@ -2,6 +2,7 @@
 // is kept as a snapshot in the state folder and offered at the next start.
 #include "app/MDIForm1.h"
 #include "app/Wiederherstellung.h"
+#include "catalogue/Legungsname.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
 #include "support/Editor.h"
@@ -479,6 +480,55 @@ private slots:
         // Nothing under a temporary name is left behind.
         for (const QString& name : dateien(ordner))
             QVERIFY2(ui::targetOfUnfinishedWrite(name).isEmpty(), qPrintable(name));
+    }
+
+    // A save cut off by a kill before its rename: the new reading waits under the temporary
+    // name in the readings' folder and is offered at the next start; an empty one just goes.
+    void cutOffSaveIsOffered_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wiederherstellen");
+        const QByteArray legung("{\\rtf1\\ansi Fast gespeichert\\par}");
+        QTest::newRow("Wiederherstellen") << legung << true;
+        QTest::newRow("Verwerfen") << legung << false;
+        QTest::newRow("leer") << QByteArray() << true;
+    }
+
+    void cutOffSaveIsOffered()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wiederherstellen);
+        TestApp app;
+        const QString name =
+            legungsname::dateinameBilden(QStringLiteral("Abgebrochen"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
+        const QString vorlaeufig = app.path(QStringLiteral("legungen/") + name + QStringLiteral(".~x7Yq2"));
+        schreiben(vorlaeufig, bytes);
+        app.seams.messages->answers = {wiederherstellen ? ui::Answer::Yes : ui::Answer::No};
+
+        MDIForm1& main = app.start();
+
+        if (bytes.isEmpty()) {
+            QTRY_VERIFY(!QFile::exists(vorlaeufig));
+            QVERIFY(app.seams.messages->shown.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& frage = app.seams.messages->shown.first();
+        QVERIFY(frage.question);
+        QVERIFY2(frage.text.contains(QStringLiteral("„") + name + QStringLiteral("“")), qPrintable(frage.text));
+        QVERIFY2(frage.text.contains(vorlaeufig), qPrintable(frage.text));
+        QCOMPARE(frage.buttons.yes, QStringLiteral("Wiederherstellen"));
+        QCOMPARE(main.hatEditor(), wiederherstellen);
+        if (wiederherstellen) {
+            Form_editor* e = main.fensterEditor();
+            QCOMPARE(editortext(e)->text(), QStringLiteral("Fast gespeichert"));
+            QCOMPARE(thema(e)->text(), QStringLiteral("Abgebrochen"));
+            QVERIFY(e->ungespeichert());
+            e->schnappschuss().warten();
+            QVERIFY(QFile::exists(e->schnappschuss().datei())); // safe in the snapshot first
+        }
+        QVERIFY(!QFile::exists(vorlaeufig));
+        QCOMPARE(QDir(app.path(QStringLiteral("legungen"))).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A state folder the program may not write into: its snapshot is still offered, said to be

@@ -2,10 +2,18 @@
 
 #include "app/Anwendung.h"
 #include "app/MDIForm1.h"
+#include "catalogue/Katalog.h"
 #include "catalogue/Legungsname.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
+#include "rtf/RtfReader.h"
+#include "ui/AtomicFile.h"
+#include "ui/FileRead.h"
 #include "ui/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,6 +23,49 @@ QString frage(const schnappschuss::Inhalt& inhalt)
                           "Sie wurde gesichert:\r\n\r\nThema: „%1“\r\nStand: %2\r\n\r\n"
                           "Soll sie im Editor wiederhergestellt werden?")
         .arg(inhalt.thema, legungsname::datumZeitText(inhalt.zeit));
+}
+
+// A save that a kill cut off before its rename leaves the new reading under the temporary
+// name beside the old one (or none): offered like a snapshot, and removed once it is safe
+// in the editor's snapshot, or when the user lets it go. An empty or torn-off start is no
+// reading and goes without a word.
+void unfertigeSpeicherungenAnbieten(MDIForm1& haupt)
+{
+    ui::MessageBoxes& meldungen = *haupt.plattform().messages;
+    const QString ordner = katalog::ressourcenpfad(haupt.anwendungsordner(), katalog::legungenOrdner());
+    const QFileInfoList eintraege =
+        QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo& info : eintraege) {
+        const QString ziel = ui::targetOfUnfinishedWrite(info.fileName());
+        if (ziel.isEmpty() || !QDir::match(legungsname::dateimuster(), ziel))
+            continue;
+        const ui::Result<QByteArray> bytes = ui::readFile(info.absoluteFilePath(), legungsname::groessteDatei);
+        if (!bytes)
+            continue;
+        if (!rtf::looksLikeRtf(*bytes)) {
+            QFile::remove(info.absoluteFilePath());
+            continue;
+        }
+        const std::optional<legungsname::Name> name = legungsname::lesen(ziel);
+        schnappschuss::Inhalt inhalt{
+            name ? name->thema : QString(), *bytes, name ? name->zeitpunkt : info.lastModified(), {}};
+        const QString text =
+            QStringLiteral("Beim Speichern der Legung „%1“ wurde das Programm beendet, bevor die Datei fertig war. "
+                           "Die neue Fassung liegt noch unter einem vorläufigen Namen:\n%2\n\n"
+                           "Soll sie im Editor wiederhergestellt werden? Speichern Sie sie dann wie gewohnt.")
+                .arg(ziel, info.absoluteFilePath());
+        const ui::QuestionButtons knoepfe{QStringLiteral("Wiederherstellen"), QStringLiteral("Verwerfen"),
+                                          ui::Answer::Yes};
+        if (meldungen.ask(QStringLiteral("Abfrage"), text, ui::Answer::Yes, knoepfe) == ui::Answer::No) {
+            QFile::remove(info.absoluteFilePath());
+            continue;
+        }
+        Form_editor* editor = haupt.fensterEditor();
+        if (!editor->verwerfenErlaubt())
+            continue; // stays for the next start
+        editor->schnappschussUebernehmen(inhalt, info.absoluteFilePath());
+        haupt.zeigeEditor();
+    }
 }
 
 } // namespace
@@ -71,6 +122,7 @@ void schnappschuesseAnbieten(MDIForm1& haupt)
         editor->schnappschussUebernehmen(*lesbar, fund->inhalt() && !fund->nurLesen() ? fund->pfad() : QString());
         haupt.zeigeEditor();
     }
+    unfertigeSpeicherungenAnbieten(haupt);
 }
 
 void beimAbbruchSichern(MDIForm1& haupt)
