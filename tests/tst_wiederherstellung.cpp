@@ -15,6 +15,8 @@
 #include "ui/RichTextBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -333,7 +335,7 @@ private slots:
     {
         QTest::addColumn<Stoerung>("stoerung");
         QTest::addColumn<QString>("grund");
-        QTest::newRow("Datei statt Ordner") << Stoerung::DateiStattOrdner << "Den Ordner";
+        QTest::newRow("Datei statt Ordner") << Stoerung::DateiStattOrdner << "lässt sich nicht anlegen";
         QTest::newRow("Datei zu groß") << Stoerung::DateigrenzeErreicht << "zu groß";
     }
 
@@ -588,7 +590,7 @@ private slots:
     {
         QTest::addColumn<bool>("getippt");
         QTest::newRow("getippt") << true;
-        QTest::newRow("eingesetzt") << false;
+        QTest::newRow("eingefügt") << false;
     }
 
     void themeAloneIsUnsaved()
@@ -606,8 +608,12 @@ private slots:
             thema(e)->selectAll();
             QTest::keyClicks(thema(e), QStringLiteral("Nur das Thema"));
         } else {
-            thema(e)->setText(QStringLiteral("Nur das Thema"));
+            QApplication::clipboard()->setText(QStringLiteral("Nur das Thema"));
+            thema(e)->setFocus();
+            thema(e)->selectAll();
+            QTest::keyClick(thema(e), Qt::Key_V, Qt::ControlModifier);
         }
+        QCOMPARE(thema(e)->text(), QStringLiteral("Nur das Thema"));
         QVERIFY(e->ungespeichert());
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
@@ -620,7 +626,7 @@ private slots:
         QVERIFY(!e->ungespeichert());
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(e->schnappschuss().datei()), 30'000);
         // Saved with a new theme: nothing unsaved.
-        thema(e)->setText(QStringLiteral("Gespeichertes Thema"));
+        QTest::keyClicks(thema(e), QStringLiteral(" gespeichert"));
         QVERIFY(e->ungespeichert());
         editorknopf(e, "Com_speichern")->click();
         QVERIFY(!e->ungespeichert());

@@ -209,6 +209,8 @@ void Form_editor::schnappschussEinrichten()
     const auto beobachten = [this] { schnappschuss_->geaendert(); };
     connect(textFeld_, &QTextEdit::textChanged, schnappschuss_.get(), beobachten);
     connect(themaFeld_, &QLineEdit::textChanged, schnappschuss_.get(), beobachten);
+    // The theme the user types is part of the reading: a change of it alone is unsaved too.
+    connect(themaFeld_, &QLineEdit::textEdited, this, [this] { themaBearbeitet_ = true; });
 }
 
 void Form_editor::sicherungsHinweisZeigen(const QString& grund)
@@ -295,6 +297,7 @@ void Form_editor::neuGefuellt()
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     themaStand_ = themaFeld_->text();
+    themaBearbeitet_ = false;
     if (schnappschuss_)
         schnappschuss_->verwerfen();
     // Whatever the window was filled with, the user goes on writing, not pressing the
@@ -306,7 +309,7 @@ void Form_editor::zurueckInDenText() { textFeld_->setFocus(Qt::OtherFocusReason)
 
 bool Form_editor::ungespeichert() const
 {
-    return textFeld_->document()->isModified() || themaFeld_->text() != themaStand_;
+    return textFeld_->document()->isModified() || (themaBearbeitet_ && themaFeld_->text() != themaStand_);
 }
 
 QString Form_editor::ungespeichertHinweis()
@@ -397,6 +400,7 @@ void Form_editor::speichern()
     if (Module1::legung_speichern(plattform_, anwendungsordner_, themaFeld_->text(), textFeld_->textRTF())) {
         textFeld_->document()->setModified(false);
         themaStand_ = themaFeld_->text();
+        themaBearbeitet_ = false;
         schnappschuss_->verwerfen();
     }
 }

@@ -55,7 +55,8 @@ public:
     void text_formatieren();
 
     // Whether the text or the theme holds changes the user made since it was last filled
-    // (at the start, from a template, from a loaded reading) or saved.
+    // (at the start, from a template, from a loaded reading) or saved. A theme typed back to
+    // what it was is no change.
     bool ungespeichert() const;
     // Asks before such changes would be thrown away. True when there are none or the
     // user agrees; the default answer, "Nein", keeps everything as it was.
@@ -124,8 +125,10 @@ private:
     QPushButton* beendenKnopf_ = nullptr;    // Command3
     QAction* legebildAktion_ = nullptr;      // legebild
     QLabel* sicherungsHinweis_ = nullptr;    // sicherungshinweis
-    // The theme as it was filled or last saved: a change of it alone is unsaved too.
+    // The theme as it was filled or last saved, and whether the user has edited it since:
+    // a change of it alone is unsaved too.
     QString themaStand_;
+    bool themaBearbeitet_ = false;
     // Goes before the controls it watches: a normal end removes its file.
     std::unique_ptr<Schnappschuss> schnappschuss_;
 };
