@@ -413,12 +413,14 @@ private slots:
         Form_editor* e = main.fensterEditor();
         e->schnappschuss().setzeFristen(20, 200);
         QCOMPARE(editortext(e)->text(), QStringLiteral("Einzige Abschrift"));
-        auto* balken = e->findChild<QLabel*>(QStringLiteral("sicherungshinweis"));
-        QTRY_VERIFY(balken->isVisible());
+        e->schnappschuss().warten();
         // The only copy is still on disk, whole, under this program's name.
         const QStringList liegt = dateien(ordner);
         QCOMPARE(liegt.size(), 1);
         QCOMPARE(lesen(ordner + liegt.first()), bytes);
+        auto* balken = e->findChild<QLabel*>(QStringLiteral("sicherungshinweis"));
+        QVERIFY(balken);
+        QTRY_VERIFY(balken->isVisible());
 
         grenze.reset();
         if (speichern) {
