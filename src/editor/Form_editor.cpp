@@ -32,6 +32,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 using twips::rectToPixels;
@@ -228,7 +230,9 @@ void Form_editor::sicherungsHinweisZeigen(const QString& grund)
     sicherungsHinweis_->setToolTip(schnappschuss_->datei());
     sicherungsHinweis_->setAccessibleDescription(sicherungsHinweis_->text());
     // Over the foot of the text, which makes room for it.
-    const int hoehe = twips::toPixels(615);
+    // As high as its text needs at the text's width, at least three lines, at most half the text.
+    const int hoehe = std::clamp(sicherungsHinweis_->heightForWidth(textRahmen.width()), twips::toPixels(615),
+                                 textRahmen.height() / 2);
     sicherungsHinweis_->setGeometry(textRahmen.left(), textRahmen.bottom() + 1 - hoehe, textRahmen.width(), hoehe);
     textFeld_->setGeometry(textRahmen.adjusted(0, 0, 0, -hoehe));
     textFeld_->ensureCursorVisible();
