@@ -152,6 +152,7 @@ private:
 
 // Read end and write end of the pipe between the signal handler and the event loop.
 int signalRohr[2] = {-1, -1};
+bool beendet = false;
 
 extern "C" void signalAufnehmen(int signal)
 {
@@ -163,6 +164,8 @@ extern "C" void signalAufnehmen(int signal)
 
 } // namespace
 
+bool wirdBeendet() { return beendet; }
+
 void signaleAbfangen(std::function<void()> zuletzt)
 {
     if (signalRohr[0] >= 0 || ::pipe2(signalRohr, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -173,6 +176,7 @@ void signaleAbfangen(std::function<void()> zuletzt)
         while (::read(signalRohr[0], zeichen, sizeof zeichen) > 0) {
         }
         melder->setEnabled(false); // once: a second signal meanwhile changes nothing
+        beendet = true;
         if (zuletzt)
             zuletzt();
         // exit, not quit: quit would close the windows, and they would ask about unsaved changes.

@@ -11,3 +11,7 @@ void anwendungEinrichten();
 // event, and the program then ends without a question. The handler itself only writes a byte
 // into a pipe that the event loop watches; nothing else is safe inside a signal handler.
 void signaleAbfangen(std::function<void()> zuletzt);
+
+// Whether such a signal has come: a question open at that moment returns with no answer of
+// the user's, and nothing may be thrown away on its account.
+bool wirdBeendet();

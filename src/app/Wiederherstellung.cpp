@@ -56,12 +56,15 @@ void unfertigeSpeicherungenAnbieten(MDIForm1& haupt)
                 .arg(ziel, info.absoluteFilePath());
         const ui::QuestionButtons knoepfe{QStringLiteral("Wiederherstellen"), QStringLiteral("Verwerfen"),
                                           ui::Answer::Yes};
-        if (meldungen.ask(QStringLiteral("Abfrage"), text, ui::Answer::Yes, knoepfe) == ui::Answer::No) {
+        const ui::Answer antwort = meldungen.ask(QStringLiteral("Abfrage"), text, ui::Answer::Yes, knoepfe);
+        if (wirdBeendet())
+            return; // ended while asking: no answer, and the file stays for the next start
+        if (antwort == ui::Answer::No) {
             QFile::remove(info.absoluteFilePath());
             continue;
         }
         Form_editor* editor = haupt.fensterEditor();
-        if (!editor->verwerfenErlaubt())
+        if (!editor->verwerfenErlaubt() || wirdBeendet())
             continue; // stays for the next start
         editor->schnappschussUebernehmen(inhalt, info.absoluteFilePath());
         haupt.zeigeEditor();
@@ -74,7 +77,10 @@ void schnappschuesseAnbieten(MDIForm1& haupt)
 {
     ui::MessageBoxes& meldungen = *haupt.plattform().messages;
     schnappschuss::VerwaisteSicherungen verwaiste;
-    while (const std::optional<schnappschuss::Fund> fund = verwaiste.naechster()) {
+    while (!wirdBeendet()) {
+        const std::optional<schnappschuss::Fund> fund = verwaiste.naechster();
+        if (!fund)
+            break;
         const std::optional<schnappschuss::Inhalt> lesbar = fund->lesbar();
         QString frageText;
         if (!fund->inhalt()) {
@@ -106,13 +112,19 @@ void schnappschuesseAnbieten(MDIForm1& haupt)
 
         const ui::QuestionButtons knoepfe{QStringLiteral("Wiederherstellen"), QStringLiteral("Verwerfen"),
                                           ui::Answer::Yes};
-        if (meldungen.ask(QStringLiteral("Abfrage"), frageText, ui::Answer::Yes, knoepfe) == ui::Answer::No) {
+        const ui::Answer antwort = meldungen.ask(QStringLiteral("Abfrage"), frageText, ui::Answer::Yes, knoepfe);
+        if (wirdBeendet()) {
+            // Ended while asking (logout): no answer, and the snapshot waits for the next start.
+            fund->zurueckgeben();
+            return;
+        }
+        if (antwort == ui::Answer::No) {
             if (fund->inhalt())
                 fund->loeschen(); // a damaged one stays set aside, a read-only one where it is
             continue;
         }
         Form_editor* editor = haupt.fensterEditor();
-        if (!editor->verwerfenErlaubt()) {
+        if (!editor->verwerfenErlaubt() || wirdBeendet()) {
             // The editor holds another unsaved reading the user keeps: this one waits for the next start.
             fund->zurueckgeben();
             continue;
@@ -122,7 +134,8 @@ void schnappschuesseAnbieten(MDIForm1& haupt)
         editor->schnappschussUebernehmen(*lesbar, fund->inhalt() && !fund->nurLesen() ? fund->pfad() : QString());
         haupt.zeigeEditor();
     }
-    unfertigeSpeicherungenAnbieten(haupt);
+    if (!wirdBeendet())
+        unfertigeSpeicherungenAnbieten(haupt);
 }
 
 void beimAbbruchSichern(MDIForm1& haupt)
