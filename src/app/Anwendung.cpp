@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -179,8 +180,11 @@ void signaleAbfangen(std::function<void()> zuletzt)
         beendet = true;
         if (zuletzt)
             zuletzt();
-        // exit, not quit: quit would close the windows, and they would ask about unsaved changes.
-        QCoreApplication::exit(0);
+        // Ended at once, the snapshot on disk: closing the windows would ask about unsaved
+        // changes, a question open now may have started a loop of its own that exit() would
+        // not end for good, and at logout the X server may be gone already.
+        std::fflush(nullptr);
+        ::_exit(0);
     });
     struct sigaction aktion {};
     aktion.sa_handler = signalAufnehmen;
