@@ -80,17 +80,18 @@ private slots:
                 QVERIFY(anfang->editor);
                 gefunden = schrittAus(anfang->thema);
                 QVERIFY2(gefunden >= 0, qPrintable(anfang->thema));
-                // Theme and text of one moment: the word of that step, or of the one before it
-                // when the theme had changed and the word was still to come (in a fresh editor:
-                // none yet). A write torn by the kill, with no older snapshot beside it, is offered for what it holds.
+                // Theme and text of one moment: no word of a later step than the theme's (the
+                // newest word may be older: typed after the last snapshot, or before a restore
+                // the round went on from), or, in a fresh editor, none yet. A write torn by the
+                // kill, with no older snapshot beside it, is offered for what it holds.
                 const bool beschaedigt =
                     std::any_of(anfang->fragen.cbegin(), anfang->fragen.cend(),
                                 [](const Frage& f) { return f.text.contains(QStringLiteral("beschädigt")); });
                 const QString text = klartext(anfang->rtf);
                 const QString letztes = text.section(QLatin1Char(' '), -1).trimmed();
-                QVERIFY2(beschaedigt || letztes == QStringLiteral("w%1").arg(gefunden)
-                             || letztes == QStringLiteral("w%1").arg(gefunden - 1)
-                             || text == QStringLiteral("Hier einfügen"),
+                bool wort = false;
+                const int wortSchritt = letztes.startsWith(QLatin1Char('w')) ? letztes.mid(1).toInt(&wort) : -1;
+                QVERIFY2(beschaedigt || (wort && wortSchritt <= gefunden) || text == QStringLiteral("Hier einfügen"),
                          qPrintable(QStringLiteral("Runde %1: %2 / %3").arg(runde).arg(anfang->thema, text)));
                 ++angeboten;
                 if (anfang->fragen.last().text.startsWith(QStringLiteral("Beim Speichern")))
