@@ -2,18 +2,24 @@
 // is kept as a snapshot in the state folder and offered at the next start.
 #include "app/MDIForm1.h"
 #include "app/Wiederherstellung.h"
+#include "catalogue/Legungsname.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
 #include "support/Editor.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
+#include "support/Testprogramm.h"
 #include "support/TextFormat.h"
 #include "table/Form_kartenlegen.h"
+#include "ui/AtomicFile.h"
 #include "ui/RichTextBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -24,7 +30,11 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <csignal>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::editorknopf;
 using testsupport::editortext;
@@ -56,89 +66,56 @@ const schnappschuss::Besitzer kToter{QStringLiteral("00000000-0000-0000-0000-000
 
 void tippen(Form_editor* e, const QString& text) { amEndeTippen(editortext(e), text); }
 
-struct Frage {
-    QString titel, text, ja, nein;
-    bool jaVorgewaehlt;
-};
+enum class Stoerung { DateiStattOrdner, DateigrenzeErreicht };
 
-struct Zustand {
-    bool editor = false;
-    bool ungespeichert = false;
-    QString thema;
-    QByteArray rtf;
-    QList<Frage> fragen;
-};
-
-// The program as a process of its own, its state folder and home the test's.
-class Programm {
+// No file of the process can grow past a few bytes while it lives: every snapshot write fails
+// as on a full disk, while renames and removals still work. (A write past the limit would
+// raise SIGXFSZ; ignored, the write fails with EFBIG.)
+class Dateigrenze {
 public:
-    Programm(const TestApp& app, const QString& home, const QStringList& antworten = {})
+    Dateigrenze()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_STATE_HOME"), app.stateFolder());
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        prozess.setProcessEnvironment(env);
-        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        prozess.start(QStringLiteral(VELMORA_TESTPROGRAMM), QStringList{app.folder()} + antworten);
-        bereit = prozess.waitForStarted() && zeilenBis("bereit").has_value();
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &alt_);
+        rlimit eng = alt_;
+        eng.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &eng);
     }
-    ~Programm()
-    {
-        if (prozess.state() != QProcess::NotRunning) {
-            prozess.kill();
-            prozess.waitForFinished();
-        }
-    }
-
-    // Sends a command and returns what came before its "ok".
-    std::optional<QList<QByteArray>> befehl(const QString& zeile)
-    {
-        prozess.write(zeile.toUtf8() + '\n');
-        return zeilenBis("ok");
-    }
-
-    std::optional<Zustand> zustand()
-    {
-        const auto zeilen = befehl(QStringLiteral("zustand"));
-        if (!zeilen || zeilen->isEmpty())
-            return std::nullopt;
-        Zustand z;
-        auto text = [](const QByteArray& b) { return QString::fromUtf8(QByteArray::fromBase64(b)); };
-        for (const QByteArray& zeile : *zeilen) {
-            const QList<QByteArray> t = zeile.split(' ');
-            if (t.first() == "editor" && t.value(1) == "1") {
-                z.editor = true;
-                z.ungespeichert = t.value(2) == "1";
-                z.thema = text(t.value(3));
-                z.rtf = QByteArray::fromBase64(t.value(4));
-            } else if (t.first() == "frage") {
-                z.fragen.append(
-                    {text(t.value(1)), text(t.value(2)), text(t.value(3)), text(t.value(4)), t.value(5) == "J"});
-            }
-        }
-        return z;
-    }
-
-    QProcess prozess;
-    bool bereit = false;
+    ~Dateigrenze() { ::setrlimit(RLIMIT_FSIZE, &alt_); }
+    Dateigrenze(const Dateigrenze&) = delete;
+    Dateigrenze& operator=(const Dateigrenze&) = delete;
 
 private:
-    std::optional<QList<QByteArray>> zeilenBis(const QByteArray& ende)
+    rlimit alt_{};
+};
+
+// A folder this thread may read but not write, even when the tests run as root: root gives up
+// its file rights for this thread by another file-system user id.
+class NurLesen {
+public:
+    // ordner lies in zuhause, which the other user must be able to pass through.
+    NurLesen(QString zuhause, QString ordner) : zuhause_(std::move(zuhause)), ordner_(std::move(ordner))
     {
-        QList<QByteArray> zeilen;
-        for (;;) {
-            while (prozess.canReadLine()) {
-                const QByteArray zeile = prozess.readLine().chopped(1);
-                if (zeile == ende)
-                    return zeilen;
-                zeilen.append(zeile);
-            }
-            // Waits for the child's answer, however busy the machine.
-            if (!prozess.waitForReadyRead(120'000))
-                return std::nullopt;
-        }
+        const auto lesen = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                           | QFile::ExeOther;
+        QFile::setPermissions(zuhause_, lesen | QFile::WriteOwner);
+        QFile::setPermissions(ordner_, lesen);
+        if (::geteuid() == 0)
+            ::setfsuid(65534);
     }
+    ~NurLesen()
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(0);
+        QFile::setPermissions(ordner_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(zuhause_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    NurLesen(const NurLesen&) = delete;
+    NurLesen& operator=(const NurLesen&) = delete;
+
+private:
+    QString zuhause_;
+    QString ordner_;
 };
 
 enum class Ende { Getoetet, Beendet, Gespeichert };
@@ -352,33 +329,368 @@ private slots:
         QCOMPARE(dateien(sicherungsordner(app)), QStringList());
     }
 
-    void unwritableSnapshotIsReportedOnce()
+    // A snapshot that cannot be written is said in a bar the keys cannot close; it stays while
+    // the writes fail, and goes once one succeeds again, tried without another key.
+    void failingSnapshotShowsABarNotABox_data()
     {
+        QTest::addColumn<Stoerung>("stoerung");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("Datei statt Ordner") << Stoerung::DateiStattOrdner << "lässt sich nicht anlegen";
+        QTest::newRow("Datei zu groß") << Stoerung::DateigrenzeErreicht << "zu groß";
+    }
+
+    void failingSnapshotShowsABarNotABox()
+    {
+        QFETCH(Stoerung, stoerung);
+        QFETCH(QString, grund);
         TestApp app;
-        schreiben(app.stateFolder() + QStringLiteral("/velmora"), "kein Ordner"); // where the folder should be
+        const QString ordner = sicherungsordner(app);
         MDIForm1& main = app.start();
         steuerelement<QAction>(&main, "editor")->trigger();
         Form_editor* e = main.fensterEditor();
+        e->schnappschuss().setzeFristen(20, 200);
+        std::optional<Dateigrenze> grenze;
+        if (stoerung == Stoerung::DateiStattOrdner)
+            schreiben(app.stateFolder() + QStringLiteral("/velmora"), "kein Ordner"); // where the folder should be
+        else
+            grenze.emplace();
         tippen(e, QStringLiteral(" Deutung"));
-        for (int i = 0; i < 3; ++i) {
-            tippen(e, QStringLiteral("x"));
-            e->schnappschuss().jetztSichern();
-            e->schnappschuss().warten();
-            QCoreApplication::sendPostedEvents();
-        }
-        QTRY_COMPARE(app.seams.messages->shown.size(), 1);
-        const ShownMessage& m = app.seams.messages->shown.first();
-        QCOMPARE(m.title, QStringLiteral("velmora"));
-        QVERIFY2(m.text.contains(e->schnappschuss().datei()), qPrintable(m.text));
-        QVERIFY(editortext(e)->text().endsWith(QStringLiteral(" Deutungxxx"))); // typing went on
+        e->schnappschuss().jetztSichern();
+        e->schnappschuss().warten();
+        auto* balken = e->findChild<QLabel*>(QStringLiteral("sicherungshinweis"));
+        QVERIFY(balken);
+        QTRY_VERIFY(balken->isVisible());
+        QVERIFY2(balken->text().contains(grund), qPrintable(balken->text()));
+        QVERIFY2(balken->text().contains(QStringLiteral("„LEGUNG SPEICHERN“")), qPrintable(balken->text()));
+        QCOMPARE(balken->toolTip(), e->schnappschuss().datei());
+        QCOMPARE(balken->focusPolicy(), Qt::NoFocus);
+        // Typing goes on into the text, blanks and Enter too, and the bar stays.
+        QTest::keyClicks(editortext(e), QStringLiteral(" x y"));
+        QTest::keyClick(editortext(e), Qt::Key_Return);
+        QTest::keyClick(editortext(e), Qt::Key_Space);
+        e->schnappschuss().jetztSichern();
+        e->schnappschuss().warten();
+        QVERIFY(balken->isVisible());
+        QVERIFY(app.seams.messages->shown.isEmpty()); // no box that a key could close
+        QVERIFY(editortext(e)->text().contains(QStringLiteral(" Deutung x y")));
         QVERIFY(e->ungespeichert());
+        QVERIFY(!balken->geometry().intersects(editortext(e)->geometry())); // it covers none of the text
+
+        // Room again: the next attempt, without a key, writes the snapshot and the bar goes.
+        if (stoerung == Stoerung::DateiStattOrdner)
+            QVERIFY(QFile::remove(app.stateFolder() + QStringLiteral("/velmora")));
+        grenze.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!balken->isVisible(), 30'000);
+        const auto inhalt = schnappschuss::auspacken(lesen(e->schnappschuss().datei()));
+        QVERIFY(inhalt);
+        QCOMPARE(inhalt->rtf, editortext(e)->textRTF());
+        QCOMPARE(dateien(ordner).size(), 1);
+        QVERIFY(app.seams.messages->shown.isEmpty());
     }
 
-    // A snapshot cut short or garbled is set aside with a message naming it; the start
-    // goes on, and a sound snapshot beside it is still offered.
+    // "Wiederherstellen" while no snapshot can be written: the taken-over file stays until the
+    // text is safe elsewhere, a newer snapshot or a saved reading.
+    void restoreIntoAFullFolderKeepsTheOnlyCopy_data()
+    {
+        QTest::addColumn<bool>("speichern");
+        QTest::newRow("Platz wieder da") << false;
+        QTest::newRow("gespeichert") << true;
+    }
+
+    void restoreIntoAFullFolderKeepsTheOnlyCopy()
+    {
+        QFETCH(bool, speichern);
+        TestApp app;
+        const QString ordner = sicherungsordner(app);
+        const schnappschuss::Inhalt alt{QStringLiteral("Einzige"), QByteArray("{\\rtf1\\ansi Einzige Abschrift\\par}"),
+                                        QDateTime(QDate(2020, 1, 9), QTime(14, 5)), kToter};
+        const QByteArray bytes = schnappschuss::verpacken(alt);
+        schreiben(ordner + schnappschuss::dateiname(kToter), bytes);
+        app.seams.messages->answers = {ui::Answer::Yes};
+        std::optional<Dateigrenze> grenze(std::in_place);
+        MDIForm1& main = app.start();
+        QTRY_VERIFY(main.hatEditor());
+        Form_editor* e = main.fensterEditor();
+        e->schnappschuss().setzeFristen(20, 200);
+        QCOMPARE(editortext(e)->text(), QStringLiteral("Einzige Abschrift"));
+        e->schnappschuss().warten();
+        // The only copy is still on disk, whole, under this program's name.
+        const QStringList liegt = dateien(ordner);
+        QCOMPARE(liegt.size(), 1);
+        QCOMPARE(lesen(ordner + liegt.first()), bytes);
+        auto* balken = e->findChild<QLabel*>(QStringLiteral("sicherungshinweis"));
+        QVERIFY(balken);
+        QTRY_VERIFY(balken->isVisible());
+
+        grenze.reset();
+        if (speichern) {
+            editorknopf(e, "Com_speichern")->click();
+            e->schnappschuss().warten();
+            QCOMPARE(QDir(app.path(QStringLiteral("legungen"))).entryList(QDir::Files).size(), 1);
+            QTRY_COMPARE(dateien(ordner), QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!balken->isVisible(), 30'000);
+            e->schnappschuss().warten();
+            QCOMPARE(dateien(ordner), QStringList{QFileInfo(e->schnappschuss().datei()).fileName()});
+            const auto neu = schnappschuss::auspacken(lesen(e->schnappschuss().datei()));
+            QVERIFY(neu);
+            QCOMPARE(neu->thema, alt.thema);
+            QCOMPARE(neu->rtf, editortext(e)->textRTF());
+        }
+    }
+
+    // A program killed between writing its new snapshot and the rename: the new text waits
+    // under the temporary name, and the next start offers it instead of throwing it away.
+    void leftoverTemporaryFileIsOffered_data()
+    {
+        QTest::addColumn<bool>("zielDa");      // an older whole snapshot under the real name
+        QTest::addColumn<bool>("ganz");        // the temporary file written to its end
+        QTest::addColumn<QString>("erwartet"); // the text offered
+        QTest::newRow("ganz, allein") << false << true << "Neuester Stand";
+        QTest::newRow("ganz, neuer als die Sicherung") << true << true << "Neuester Stand";
+        QTest::newRow("abgerissen, neben ganzer Sicherung") << true << false << "Alter Stand";
+        QTest::newRow("abgerissen, allein") << false << false << "Neuester";
+    }
+
+    void leftoverTemporaryFileIsOffered()
+    {
+        QFETCH(bool, zielDa);
+        QFETCH(bool, ganz);
+        QFETCH(QString, erwartet);
+        TestApp app;
+        const QString ordner = sicherungsordner(app);
+        const QString ziel = ordner + schnappschuss::dateiname(kToter);
+        const QDateTime stand(QDate(2020, 1, 9), QTime(14, 5));
+        if (zielDa) {
+            schreiben(ziel, schnappschuss::verpacken({QStringLiteral("Thema"),
+                                                      QByteArray("{\\rtf1\\ansi Alter Stand\\par}"), stand, kToter}));
+            QFile f(ziel);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        const QByteArray neu = schnappschuss::verpacken(
+            {QStringLiteral("Thema"), QByteArray("{\\rtf1\\ansi Neuester Stand\\par}"), stand.addSecs(60), kToter});
+        schreiben(ziel + QStringLiteral(".~Ab3dE"), ganz ? neu : neu.left(neu.indexOf("Stand")));
+        app.seams.messages->answers = {ui::Answer::Yes};
+
+        MDIForm1& main = app.start();
+
+        QTRY_COMPARE(app.seams.messages->shown.size(), 1);
+        QVERIFY(app.seams.messages->shown.first().question);
+        QTRY_VERIFY(main.hatEditor());
+        QVERIFY2(editortext(main.fensterEditor())->text().startsWith(erwartet),
+                 qPrintable(editortext(main.fensterEditor())->text()));
+        main.fensterEditor()->schnappschuss().warten();
+        // Nothing under a temporary name is left behind.
+        for (const QString& name : dateien(ordner))
+            QVERIFY2(ui::targetOfUnfinishedWrite(name).isEmpty(), qPrintable(name));
+    }
+
+    // A save cut off by a kill before its rename: the new reading waits under the temporary
+    // name in the readings' folder and is offered at the next start; an empty one just goes.
+    void cutOffSaveIsOffered_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wiederherstellen");
+        const QByteArray legung("{\\rtf1\\ansi Fast gespeichert\\par}");
+        QTest::newRow("Wiederherstellen") << legung << true;
+        QTest::newRow("Verwerfen") << legung << false;
+        QTest::newRow("leer") << QByteArray() << true;
+    }
+
+    void cutOffSaveIsOffered()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wiederherstellen);
+        TestApp app;
+        const QString name =
+            legungsname::dateinameBilden(QStringLiteral("Abgebrochen"), QDateTime(QDate(2020, 1, 9), QTime(14, 5)));
+        const QString vorlaeufig = app.path(QStringLiteral("legungen/") + name + QStringLiteral(".~x7Yq2"));
+        schreiben(vorlaeufig, bytes);
+        app.seams.messages->answers = {wiederherstellen ? ui::Answer::Yes : ui::Answer::No};
+
+        MDIForm1& main = app.start();
+
+        if (bytes.isEmpty()) {
+            QTRY_VERIFY(!QFile::exists(vorlaeufig));
+            QVERIFY(app.seams.messages->shown.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& frage = app.seams.messages->shown.first();
+        QVERIFY(frage.question);
+        QVERIFY2(frage.text.contains(QStringLiteral("„") + name + QStringLiteral("“")), qPrintable(frage.text));
+        QVERIFY2(frage.text.contains(vorlaeufig), qPrintable(frage.text));
+        QCOMPARE(frage.buttons.yes, QStringLiteral("Wiederherstellen"));
+        QCOMPARE(main.hatEditor(), wiederherstellen);
+        if (wiederherstellen) {
+            Form_editor* e = main.fensterEditor();
+            QCOMPARE(editortext(e)->text(), QStringLiteral("Fast gespeichert"));
+            QCOMPARE(thema(e)->text(), QStringLiteral("Abgebrochen"));
+            QVERIFY(e->ungespeichert());
+            e->schnappschuss().warten();
+            QVERIFY(QFile::exists(e->schnappschuss().datei())); // safe in the snapshot first
+        }
+        QVERIFY(!QFile::exists(vorlaeufig));
+        QCOMPARE(QDir(app.path(QStringLiteral("legungen"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A state folder the program may not write into: its snapshot is still offered, said to be
+    // one that cannot be taken over, and left where it is.
+    void readOnlyStateFolderOffersTheSnapshot_data()
+    {
+        QTest::addColumn<bool>("wiederherstellen");
+        QTest::newRow("Wiederherstellen") << true;
+        QTest::newRow("Verwerfen") << false;
+    }
+
+    void readOnlyStateFolderOffersTheSnapshot()
+    {
+        QFETCH(bool, wiederherstellen);
+        TestApp app;
+        const QString ordner = sicherungsordner(app);
+        const QString datei = ordner + schnappschuss::dateiname(kToter);
+        const QByteArray bytes = schnappschuss::verpacken({QStringLiteral("Gesperrt"),
+                                                           QByteArray("{\\rtf1\\ansi Im gesperrten Ordner\\par}"),
+                                                           QDateTime(QDate(2020, 1, 9), QTime(14, 5)), kToter});
+        schreiben(datei, bytes);
+        QVERIFY(QFile::setPermissions(datei, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        app.seams.messages->answers = {wiederherstellen ? ui::Answer::Yes : ui::Answer::No};
+        MDIForm1* main = nullptr;
+        {
+            // The application folder stays readable for the other user.
+            QFile::setPermissions(app.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadOther | QFile::ExeOther);
+            const NurLesen gesperrt(app.stateFolder(), ordner);
+            main = &app.start();
+            // (The shared card pictures are out of that user's reach: the start may say so too.)
+            QTRY_VERIFY(std::any_of(app.seams.messages->shown.cbegin(), app.seams.messages->shown.cend(),
+                                    [](const ShownMessage& m) { return m.question; }));
+        }
+        QList<ShownMessage> fragen;
+        std::copy_if(app.seams.messages->shown.cbegin(), app.seams.messages->shown.cend(), std::back_inserter(fragen),
+                     [](const ShownMessage& m) { return m.question; });
+        QCOMPARE(fragen.size(), 1);
+        const ShownMessage& frage = fragen.first();
+        QVERIFY(frage.question);
+        QVERIFY2(frage.text.contains(QStringLiteral("nicht übernehmen")), qPrintable(frage.text));
+        QVERIFY2(frage.text.contains(datei), qPrintable(frage.text));
+        QVERIFY2(frage.text.contains(QStringLiteral("„Gesperrt“")), qPrintable(frage.text));
+        QCOMPARE(frage.buttons.yes, QStringLiteral("Wiederherstellen"));
+        QCOMPARE(main->hatEditor(), wiederherstellen);
+        if (wiederherstellen) {
+            QCOMPARE(editortext(main->fensterEditor())->text(), QStringLiteral("Im gesperrten Ordner"));
+            QCOMPARE(thema(main->fensterEditor())->text(), QStringLiteral("Gesperrt"));
+            QVERIFY(main->fensterEditor()->ungespeichert());
+            main->fensterEditor()->schnappschuss().warten();
+        }
+        QCOMPARE(lesen(datei), bytes); // untouched, where it was
+    }
+
+    // A change of the theme alone is an unsaved change: kept in a snapshot, asked about.
+    void themeAloneIsUnsaved_data()
+    {
+        QTest::addColumn<bool>("getippt");
+        QTest::newRow("getippt") << true;
+        QTest::newRow("eingefügt") << false;
+    }
+
+    void themeAloneIsUnsaved()
+    {
+        QFETCH(bool, getippt);
+        TestApp app;
+        MDIForm1& main = app.start();
+        steuerelement<QAction>(&main, "editor")->trigger();
+        Form_editor* e = main.fensterEditor();
+        e->schnappschuss().setzeFristen(20, 200);
+        const QString vorher = thema(e)->text();
+        QVERIFY(!e->ungespeichert());
+        if (getippt) {
+            thema(e)->setFocus();
+            thema(e)->selectAll();
+            QTest::keyClicks(thema(e), QStringLiteral("Nur das Thema"));
+        } else {
+            QApplication::clipboard()->setText(QStringLiteral("Nur das Thema"));
+            thema(e)->setFocus();
+            thema(e)->selectAll();
+            QTest::keyClick(thema(e), Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(thema(e)->text(), QStringLiteral("Nur das Thema"));
+        QVERIFY(e->ungespeichert());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto inhalt = schnappschuss::auspacken(lesen(e->schnappschuss().datei()));
+                return inhalt && inhalt->thema == QStringLiteral("Nur das Thema");
+            }(),
+            30'000);
+        // Back to what it was: nothing unsaved, and the snapshot goes.
+        thema(e)->setText(vorher);
+        QVERIFY(!e->ungespeichert());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(e->schnappschuss().datei()), 30'000);
+        // Saved with a new theme: nothing unsaved.
+        QTest::keyClicks(thema(e), QStringLiteral(" gespeichert"));
+        QVERIFY(e->ungespeichert());
+        editorknopf(e, "Com_speichern")->click();
+        QVERIFY(!e->ungespeichert());
+    }
+
+    // Logout and shutdown send SIGTERM or SIGHUP: the reading typed since the last snapshot is
+    // written before the program ends, and the next start offers it.
+    void terminationSignalWritesALastSnapshot_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("geaendert");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << true;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << true;
+        QTest::newRow("SIGTERM, nichts ungespeichert") << int(SIGTERM) << false;
+    }
+
+    void terminationSignalWritesALastSnapshot()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, geaendert);
+        TestApp app;
+        QTemporaryDir home;
+        const QString ordner = sicherungsordner(app);
+        std::optional<Zustand> vorher;
+        {
+            Programm erstes(app, home.path());
+            QVERIFY(erstes.bereit);
+            // Far beyond the test: no snapshot of its own before the signal.
+            QVERIFY(erstes.befehl(QStringLiteral("fristen 3600000 3600000")));
+            QVERIFY(erstes.befehl(QStringLiteral("editor")));
+            if (geaendert) {
+                QVERIFY(erstes.befehl(QStringLiteral("thema Abmelden")));
+                QVERIFY(erstes.befehl(QStringLiteral("tippen Kurz vor dem Abmelden")));
+            }
+            vorher = erstes.zustand();
+            QVERIFY(vorher);
+            QCOMPARE(vorher->ungespeichert, geaendert);
+            QCOMPARE(dateien(ordner), QStringList());
+            QCOMPARE(::kill(pid_t(erstes.prozess.processId()), signal), 0);
+            QVERIFY(erstes.prozess.waitForFinished(120'000));
+            QCOMPARE(erstes.prozess.exitStatus(), QProcess::NormalExit);
+        }
+        QCOMPARE(dateien(ordner).size(), geaendert ? 1 : 0);
+        Programm zweites(app, home.path(), {QStringLiteral("ja")});
+        QVERIFY(zweites.bereit);
+        const std::optional<Zustand> nachher = zweites.zustand();
+        QVERIFY(nachher);
+        QCOMPARE(nachher->fragen.size(), geaendert ? 1 : 0);
+        QCOMPARE(nachher->editor, geaendert);
+        if (geaendert) {
+            QCOMPARE(nachher->thema, vorher->thema);
+            QCOMPARE(nachher->rtf, vorher->rtf);
+        }
+    }
+
+    // A snapshot cut short or garbled is set aside, named in a message; what can still be
+    // read of it (a flipped byte, a cut in the text) is offered. The start goes on, and a sound
+    // snapshot beside it is still offered.
     void damagedSnapshotsAreSetAside_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("lesbar"); // the text offered, null when nothing is
         const schnappschuss::Inhalt gut{QStringLiteral("Thema"), QByteArray("{\\rtf1\\ansi Hallo\\par}"),
                                         QDateTime(QDate(2020, 1, 9), QTime(14, 5)), kToter};
         const QByteArray ganz = schnappschuss::verpacken(gut);
@@ -389,20 +701,22 @@ private slots:
         QByteArray muell(3000, '\0');
         for (int i = 0; i < muell.size(); ++i)
             muell[i] = char((i * 151 + 7) % 256);
-        QTest::newRow("leer") << QByteArray();
-        QTest::newRow("nur die Kennung") << QByteArray("VELMORA-SCHNAPPSCHUSS 1\n");
-        QTest::newRow("im Kopf abgeschnitten") << ganz.left(40);
-        QTest::newRow("im Text abgeschnitten") << ganz.chopped(6);
-        QTest::newRow("ein Zeichen verfälscht") << verfaelscht;
-        QTest::newRow("zu lang") << ganz + "}}";
-        QTest::newRow("Länge unlesbar") << kopf;
-        QTest::newRow("fremde Datei") << QByteArray("{\\rtf1\\ansi Hallo\\par}");
-        QTest::newRow("Binärmüll") << muell;
+        QTest::newRow("leer") << QByteArray() << QString();
+        QTest::newRow("nur die Kennung") << QByteArray("VELMORA-SCHNAPPSCHUSS 1\n") << QString();
+        QTest::newRow("im Kopf abgeschnitten") << ganz.left(40) << QString();
+        QTest::newRow("im Text abgeschnitten") << ganz.chopped(6) << "Hall";
+        QTest::newRow("ein Zeichen verfälscht") << verfaelscht << "HalloXpar";
+        QTest::newRow("zu lang") << ganz + "}}"
+                                 << "Hallo";
+        QTest::newRow("Länge unlesbar") << kopf << "Hallo";
+        QTest::newRow("fremde Datei") << QByteArray("{\\rtf1\\ansi Hallo\\par}") << QString();
+        QTest::newRow("Binärmüll") << muell << QString();
     }
 
     void damagedSnapshotsAreSetAside()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, lesbar);
         TestApp app;
         const QString ordner = sicherungsordner(app);
         const QString kaputt = ordner + schnappschuss::dateiname(kToter);
@@ -417,24 +731,36 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         }
-        app.seams.messages->answers = {ui::Answer::Yes};
+        // The readable part of the damaged one is taken; then the sound one is let go.
+        app.seams.messages->answers = {ui::Answer::Yes, ui::Answer::No};
 
         MDIForm1& main = app.start();
 
         QTRY_COMPARE(app.seams.messages->shown.size(), 2);
         const ShownMessage& meldung = app.seams.messages->shown.at(0);
-        QVERIFY(!meldung.question);
-        QCOMPARE(meldung.icon, ui::MessageBoxes::Icon::Critical);
         QVERIFY2(meldung.text.contains(kaputt + QStringLiteral(".defekt")), qPrintable(meldung.text));
+        QVERIFY2(meldung.text.contains(QStringLiteral("beschädigt")), qPrintable(meldung.text));
         QCOMPARE(lesen(kaputt + QStringLiteral(".defekt")), bytes);
         QVERIFY(!QFile::exists(kaputt));
         QVERIFY(app.seams.messages->shown.at(1).question);
         QVERIFY(main.isVisible());
         QVERIFY(main.hatEditor());
-        QCOMPARE(editortext(main.fensterEditor())->text(), QStringLiteral("Heil"));
+        if (lesbar.isNull()) {
+            QVERIFY(!meldung.question);
+            QCOMPARE(meldung.icon, ui::MessageBoxes::Icon::Critical);
+            QCOMPARE(editortext(main.fensterEditor())->text(), QStringLiteral("Heil"));
+        } else {
+            QVERIFY(meldung.question);
+            QCOMPARE(meldung.buttons.yes, QStringLiteral("Wiederherstellen"));
+            QVERIFY2(meldung.text.contains(QStringLiteral("„Thema“")), qPrintable(meldung.text));
+            QVERIFY2(editortext(main.fensterEditor())->text().startsWith(lesbar),
+                     qPrintable(editortext(main.fensterEditor())->text()));
+            QCOMPARE(thema(main.fensterEditor())->text(), QStringLiteral("Thema"));
+        }
         QVERIFY(main.fensterEditor()->ungespeichert());
 
         // A set-aside file is not offered again.
+        main.fensterEditor()->schnappschuss().warten();
         app.seams.messages->shown.clear();
         schnappschuesseAnbieten(main);
         QVERIFY(app.seams.messages->shown.isEmpty());

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPlatformSurfaceEvent>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -17,7 +18,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,7 +151,48 @@ private:
     bool ohneX11Erledigt = false;
 };
 
+// Read end and write end of the pipe between the signal handler and the event loop.
+int signalRohr[2] = {-1, -1};
+bool beendet = false;
+
+extern "C" void signalAufnehmen(int signal)
+{
+    const int gesichert = errno;
+    const char zeichen = char(signal);
+    [[maybe_unused]] const ssize_t geschrieben = ::write(signalRohr[1], &zeichen, 1);
+    errno = gesichert;
+}
+
 } // namespace
+
+bool wirdBeendet() { return beendet; }
+
+void signaleAbfangen(std::function<void()> zuletzt)
+{
+    if (signalRohr[0] >= 0 || ::pipe2(signalRohr, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* melder = new QSocketNotifier(signalRohr[0], QSocketNotifier::Read, qApp);
+    QObject::connect(melder, &QSocketNotifier::activated, qApp, [melder, zuletzt = std::move(zuletzt)] {
+        char zeichen[16];
+        while (::read(signalRohr[0], zeichen, sizeof zeichen) > 0) {
+        }
+        melder->setEnabled(false); // once: a second signal meanwhile changes nothing
+        beendet = true;
+        if (zuletzt)
+            zuletzt();
+        // Ended at once, the snapshot on disk: closing the windows would ask about unsaved
+        // changes, a question open now may have started a loop of its own that exit() would
+        // not end for good, and at logout the X server may be gone already.
+        std::fflush(nullptr);
+        ::_exit(0);
+    });
+    struct sigaction aktion {};
+    aktion.sa_handler = signalAufnehmen;
+    sigemptyset(&aktion.sa_mask);
+    aktion.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &aktion, nullptr);
+    ::sigaction(SIGHUP, &aktion, nullptr);
+}
 
 void anwendungEinrichten()
 {

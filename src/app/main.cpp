@@ -1,5 +1,6 @@
 #include "app/Anwendung.h"
 #include "app/MDIForm1.h"
+#include "app/Wiederherstellung.h"
 #include "ui/Platform.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     anwendungEinrichten();
     const std::unique_ptr<ui::Platform> plattform = ui::makeQtPlatform();
     MDIForm1 haupt(QCoreApplication::applicationDirPath(), *plattform);
+    beimAbbruchSichern(haupt);
     haupt.starten();
     return app.exec();
 }

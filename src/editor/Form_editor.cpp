@@ -18,6 +18,7 @@
 #include "ui/SubWindow.h"
 #include "ui/Twips.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
@@ -30,6 +31,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -175,20 +178,31 @@ Form_editor::~Form_editor() = default;
 
 void Form_editor::schnappschussEinrichten()
 {
+    // A snapshot that cannot be written is said in a bar over the foot of the text, not in a
+    // box: a box takes the keys, and the next blank the user types would close it unread. The
+    // bar takes no focus, stays while snapshots fail, and goes once one is on disk again.
+    sicherungsHinweis_ = new QLabel(this);
+    sicherungsHinweis_->setObjectName(QStringLiteral("sicherungshinweis"));
+    sicherungsHinweis_->setAccessibleName(QStringLiteral("Sicherung gestört"));
+    sicherungsHinweis_->setFocusPolicy(Qt::NoFocus);
+    sicherungsHinweis_->setWordWrap(true);
+    sicherungsHinweis_->setFont(arial(9, true));
+    sicherungsHinweis_->setAutoFillBackground(true);
+    sicherungsHinweis_->setFrameShape(QFrame::Box);
+    sicherungsHinweis_->setMargin(twips::toPixels(45));
+    QPalette warnung = sicherungsHinweis_->palette();
+    warnung.setColor(QPalette::Window, QColor(255, 236, 140));
+    warnung.setColor(QPalette::WindowText, QColor(120, 0, 0));
+    sicherungsHinweis_->setPalette(warnung);
+    sicherungsHinweis_->hide();
+
     schnappschuss_ = std::make_unique<Schnappschuss>(
         [this]() -> std::optional<schnappschuss::Inhalt> {
             if (!ungespeichert())
                 return std::nullopt;
             return schnappschuss::Inhalt{themaFeld_->text(), textFeld_->textRTF(), plattform_.clock->now(), {}};
         },
-        [this](const QString& grund) {
-            plattform_.messages->show(
-                ui::MessageBoxes::Icon::Critical, QStringLiteral("velmora"),
-                QStringLiteral("Die ungespeicherte Legung konnte nicht gesichert werden:\n%1\n%2\n\n"
-                               "Sie können weiterschreiben. Bitte speichern Sie die Legung bald mit "
-                               "„LEGUNG SPEICHERN“.")
-                    .arg(schnappschuss_->datei(), grund));
-        });
+        [this](const QString& grund) { sicherungsHinweisZeigen(grund); });
     // While the reading is unsaved, every change (its theme too) is kept a few seconds
     // later; once it is saved, filled anew or let go, the snapshot goes, and so it does at the
     // next pause when the changes were undone. Every change is looked at, unsaved or not: the
@@ -197,14 +211,51 @@ void Form_editor::schnappschussEinrichten()
     const auto beobachten = [this] { schnappschuss_->geaendert(); };
     connect(textFeld_, &QTextEdit::textChanged, schnappschuss_.get(), beobachten);
     connect(themaFeld_, &QLineEdit::textChanged, schnappschuss_.get(), beobachten);
+    // The theme the user types is part of the reading: a change of it alone is unsaved too.
+    connect(themaFeld_, &QLineEdit::textEdited, this, [this] { themaBearbeitet_ = true; });
 }
 
-void Form_editor::schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt)
+void Form_editor::sicherungsHinweisZeigen(const QString& grund)
 {
-    ui::orThrow(textFeld_->setTextRTF(inhalt.rtf));
+    const QRect textRahmen = rectToPixels(240, 1200, 8145, 6255);
+    if (grund.isEmpty()) {
+        sicherungsHinweis_->hide();
+        textFeld_->setGeometry(textRahmen);
+        return;
+    }
+    sicherungsHinweis_->setText(
+        QStringLiteral("Die ungespeicherte Legung kann gerade nicht gesichert werden: %1 Das Programm versucht es "
+                       "weiter. Speichern Sie die Legung bald mit „LEGUNG SPEICHERN“.")
+            .arg(grund));
+    sicherungsHinweis_->setToolTip(schnappschuss_->datei());
+    sicherungsHinweis_->setAccessibleDescription(sicherungsHinweis_->text());
+    // Over the foot of the text, which makes room for it.
+    // As high as its text needs at the text's width, at least three lines, at most half the text.
+    const int hoehe = std::clamp(sicherungsHinweis_->heightForWidth(textRahmen.width()), twips::toPixels(615),
+                                 textRahmen.height() / 2);
+    sicherungsHinweis_->setGeometry(textRahmen.left(), textRahmen.bottom() + 1 - hoehe, textRahmen.width(), hoehe);
+    textFeld_->setGeometry(textRahmen.adjusted(0, 0, 0, -hoehe));
+    textFeld_->ensureCursorVisible();
+    const bool schonDa = sicherungsHinweis_->isVisibleTo(this);
+    sicherungsHinweis_->show();
+    if (!schonDa) {
+        QAccessibleEvent meldung(sicherungsHinweis_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&meldung);
+    }
+}
+
+void Form_editor::schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt, const QString& herkunft)
+{
+    if (const ui::Result<> gelesen = textFeld_->setTextRTF(inhalt.rtf); !gelesen) {
+        // Unreadable as rich text (a damaged snapshot): the words themselves, as plain text.
+        textFeld_->setText(QString::fromUtf8(inhalt.rtf));
+    }
     themaFeld_->setText(inhalt.thema);
     neuGefuellt();
     textFeld_->document()->setModified(true);
+    // The file it came from goes only once its text is safe in this program's snapshot.
+    if (!herkunft.isEmpty())
+        schnappschuss_->ersetzt(herkunft);
     schnappschuss_->geaendert();
     schnappschuss_->jetztSichern();
     schnappschuss_->warten();
@@ -249,6 +300,8 @@ void Form_editor::neuGefuellt()
     QTextDocument* doc = textFeld_->document();
     doc->clearUndoRedoStacks();
     doc->setModified(false);
+    themaStand_ = themaFeld_->text();
+    themaBearbeitet_ = false;
     if (schnappschuss_)
         schnappschuss_->verwerfen();
     // Whatever the window was filled with, the user goes on writing, not pressing the
@@ -258,7 +311,10 @@ void Form_editor::neuGefuellt()
 
 void Form_editor::zurueckInDenText() { textFeld_->setFocus(Qt::OtherFocusReason); }
 
-bool Form_editor::ungespeichert() const { return textFeld_->document()->isModified(); }
+bool Form_editor::ungespeichert() const
+{
+    return textFeld_->document()->isModified() || (themaBearbeitet_ && themaFeld_->text() != themaStand_);
+}
 
 QString Form_editor::ungespeichertHinweis()
 {
@@ -347,6 +403,8 @@ void Form_editor::speichern()
 {
     if (Module1::legung_speichern(plattform_, anwendungsordner_, themaFeld_->text(), textFeld_->textRTF())) {
         textFeld_->document()->setModified(false);
+        themaStand_ = themaFeld_->text();
+        themaBearbeitet_ = false;
         schnappschuss_->verwerfen();
     }
 }

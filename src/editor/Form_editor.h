@@ -54,8 +54,9 @@ public:
     // Gives the whole text the editor's own look again.
     void text_formatieren();
 
-    // Whether the text holds changes the user made since it was last filled (at the
-    // start, from a template, from a loaded reading) or saved.
+    // Whether the text or the theme holds changes the user made since it was last filled
+    // (at the start, from a template, from a loaded reading) or saved. A theme typed back to
+    // what it was is no change.
     bool ungespeichert() const;
     // Asks before such changes would be thrown away. True when there are none or the
     // user agrees; the default answer, "Nein", keeps everything as it was.
@@ -72,8 +73,9 @@ public:
     // The snapshot that keeps the unsaved reading safe from a crash.
     Schnappschuss& schnappschuss() { return *schnappschuss_; }
     // A reading kept by a program that did not end normally: its text and theme come
-    // back exactly, marked unsaved, and are kept safe again at once.
-    void schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt);
+    // back exactly, marked unsaved, and are kept safe again at once. The file it came from
+    // (herkunft) is removed once this program's snapshot of it is on disk, not before.
+    void schnappschussUebernehmen(const schnappschuss::Inhalt& inhalt, const QString& herkunft = {});
 
 protected:
     // The close box asks before unsaved changes go (BEENDEN has asked already).
@@ -102,6 +104,8 @@ private:
     void zurueckInDenText();
     void legebildEinrichten();
     void schnappschussEinrichten();
+    // The bar that says snapshots fail; an empty reason takes it away.
+    void sicherungsHinweisZeigen(const QString& grund);
     void tastaturEinrichten();
 
     QString anwendungsordner_;
@@ -120,6 +124,11 @@ private:
     QPushButton* speichernKnopf_ = nullptr;  // Com_speichern
     QPushButton* beendenKnopf_ = nullptr;    // Command3
     QAction* legebildAktion_ = nullptr;      // legebild
+    QLabel* sicherungsHinweis_ = nullptr;    // sicherungshinweis
+    // The theme as it was filled or last saved, and whether the user has edited it since:
+    // a change of it alone is unsaved too.
+    QString themaStand_;
+    bool themaBearbeitet_ = false;
     // Goes before the controls it watches: a normal end removes its file.
     std::unique_ptr<Schnappschuss> schnappschuss_;
 };

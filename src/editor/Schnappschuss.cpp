@@ -4,14 +4,17 @@
 #include "ui/AtomicFile.h"
 #include "ui/XdgFolders.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -183,6 +186,28 @@ std::optional<Inhalt> auspacken(const QByteArray& bytes, QString* grund)
     return inhalt;
 }
 
+std::optional<Inhalt> lesbarerTeil(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(kKennung + '\n'))
+        return std::nullopt;
+    const qsizetype kopfEnde = bytes.indexOf("\n\n");
+    const qsizetype rtfAnfang = bytes.indexOf("{\\rtf", kopfEnde < 0 ? 0 : kopfEnde);
+    if (rtfAnfang < 0)
+        return std::nullopt;
+    Inhalt inhalt;
+    const QList<QByteArray> zeilen = bytes.left(kopfEnde < 0 ? rtfAnfang : kopfEnde).split('\n');
+    for (const QByteArray& zeile : zeilen) {
+        if (zeile.startsWith("zeit "))
+            inhalt.zeit = QDateTime::fromString(QString::fromLatin1(zeile.mid(5)), Qt::ISODate);
+        else if (zeile.startsWith("thema "))
+            inhalt.thema = QString::fromUtf8(QByteArray::fromBase64(zeile.mid(6)));
+    }
+    if (!inhalt.zeit.isValid())
+        return std::nullopt;
+    inhalt.rtf = bytes.mid(rtfAnfang);
+    return inhalt;
+}
+
 ui::Result<> schreiben(const QString& pfad, const QByteArray& bytes)
 {
     const QFileInfo ziel(pfad);
@@ -215,21 +240,44 @@ QStringList verwaiste(const QString& ordnerPfad)
         QDateTime zeit;
     };
     QList<Sicherung> funde;
-    const QFileInfoList eintraege =
-        dir.entryInfoList({QStringLiteral("sicherung_*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList gesehen;
+    const QFileInfoList eintraege = dir.entryInfoList({QStringLiteral("sicherung_*")},
+                                                      QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // The unfinished writes first: one that takes its target's place is then found under that name.
+    QFileInfoList ganze;
     for (const QFileInfo& info : eintraege) {
-        QString name = info.fileName();
-        const QString unfertigFuer = ui::targetOfUnfinishedWrite(name);
-        const bool unfertig = !unfertigFuer.isEmpty();
-        if (unfertig)
-            name = unfertigFuer;
-        const std::optional<Besitzer> b = besitzerAusName(name);
+        const QString ziel = ui::targetOfUnfinishedWrite(info.fileName());
+        if (ziel.isEmpty()) {
+            ganze << info;
+            continue;
+        }
+        const std::optional<Besitzer> b = besitzerAusName(ziel);
         if (!b || laeuft(*b))
             continue;
-        if (unfertig)
+        const QString zielPfad = dir.absoluteFilePath(ziel);
+        const QFileInfo zielInfo(zielPfad);
+        const bool zielDa = zielInfo.exists();
+        const bool heil = auspacken(dateiLesen(info.absoluteFilePath(), groessteSicherung)).has_value();
+        if (zielDa && (!heil || zielInfo.lastModified() > info.lastModified())) {
+            // The whole older snapshot stays; the torn or older new one goes.
             QFile::remove(info.absoluteFilePath());
-        else
-            funde.append({info.absoluteFilePath(), info.lastModified()});
+        } else if (umbenennen(info.absoluteFilePath(), zielPfad)) {
+            if (!zielDa)
+                ganze << QFileInfo(zielPfad);
+        } else {
+            // Where it cannot be renamed (a read-only folder) it is offered where it lies.
+            ganze << info;
+        }
+    }
+    for (const QFileInfo& info : std::as_const(ganze)) {
+        const QString name = ui::targetOfUnfinishedWrite(info.fileName()).isEmpty()
+                                 ? info.fileName()
+                                 : ui::targetOfUnfinishedWrite(info.fileName());
+        const std::optional<Besitzer> b = besitzerAusName(name);
+        if (!b || laeuft(*b) || gesehen.contains(info.absoluteFilePath()))
+            continue;
+        gesehen << info.absoluteFilePath();
+        funde.append({info.absoluteFilePath(), QFileInfo(info.absoluteFilePath()).lastModified()});
     }
     std::sort(funde.begin(), funde.end(), [](const Sicherung& a, const Sicherung& b) { return a.zeit > b.zeit; });
     QStringList pfade;
@@ -238,20 +286,38 @@ QStringList verwaiste(const QString& ordnerPfad)
     return pfade;
 }
 
-Fund::Fund(QString herkunft, QString pfad)
-    : herkunft_(std::move(herkunft)), pfad_(std::move(pfad)), inhalt_(lesen(pfad_))
+Fund::Fund(QString herkunft, QString pfad, QString nurLesenGrund)
+    : herkunft_(std::move(herkunft)), pfad_(std::move(pfad)), nurLesenGrund_(std::move(nurLesenGrund)),
+      inhalt_(lesen(pfad_))
 {
+}
+
+std::optional<Inhalt> Fund::lesbar() const
+{
+    if (inhalt_)
+        return *inhalt_;
+    return lesbarerTeil(dateiLesen(pfad_, groessteSicherung));
 }
 
 QString Fund::beiseitelegen() const
 {
+    if (nurLesen())
+        return pfad_;
     const QString beiseite = herkunft_ + QStringLiteral(".defekt");
     return umbenennen(pfad_, beiseite) ? beiseite : pfad_;
 }
 
-void Fund::zurueckgeben() const { umbenennen(pfad_, herkunft_); }
+void Fund::zurueckgeben() const
+{
+    if (!nurLesen())
+        umbenennen(pfad_, herkunft_);
+}
 
-void Fund::loeschen() const { QFile::remove(pfad_); }
+void Fund::loeschen() const
+{
+    if (!nurLesen())
+        QFile::remove(pfad_);
+}
 
 VerwaisteSicherungen::VerwaisteSicherungen(QString ordner)
     : ordner_(std::move(ordner)), pfade_(verwaiste(ordner_)), ich_(dieserProzess())
@@ -270,6 +336,10 @@ std::optional<Fund> VerwaisteSicherungen::naechster()
         while (QFileInfo::exists(uebernommen));
         if (umbenennen(pfad, uebernommen))
             return Fund(pfad, uebernommen);
+        const int fehler = errno;
+        // Gone: a second program starting at the same moment has taken it.
+        if (fehler != ENOENT && QFileInfo::exists(pfad))
+            return Fund(pfad, pfad, ui::writeErrorText(fehler));
     }
     return std::nullopt;
 }
@@ -277,8 +347,8 @@ std::optional<Fund> VerwaisteSicherungen::naechster()
 } // namespace schnappschuss
 
 Schnappschuss::Schnappschuss(std::function<std::optional<schnappschuss::Inhalt>()> lesen,
-                             std::function<void(const QString&)> fehler, QObject* parent)
-    : QObject(parent), lesen_(std::move(lesen)), fehler_(std::move(fehler)),
+                             std::function<void(const QString&)> zustand, QObject* parent)
+    : QObject(parent), lesen_(std::move(lesen)), zustand_(std::move(zustand)),
       datei_(schnappschuss::ordner() + schnappschuss::dateiname(schnappschuss::dieserProzess())),
       schreiber_(std::make_unique<QThreadPool>())
 {
@@ -297,10 +367,13 @@ Schnappschuss::Schnappschuss(std::function<std::optional<schnappschuss::Inhalt>(
 
 Schnappschuss::~Schnappschuss()
 {
-    // The editor goes: the program ends normally, or its reading was saved or let go.
-    offen_ = true;
-    verwerfen();
-    warten();
+    // The editor goes: the program ends normally, or its reading was saved or let go. Told to
+    // end from outside, the snapshot written last stays for the next start.
+    if (!behalten_) {
+        offen_ = true;
+        verwerfen();
+    }
+    schreiber_->waitForDone();
 }
 
 void Schnappschuss::setzeFristen(int pauseMs, int hoechstensMs)
@@ -317,19 +390,47 @@ void Schnappschuss::geaendert()
         hoechstens_->start();
 }
 
+void Schnappschuss::ersetzt(const QString& pfad)
+{
+    if (!ersetzt_.contains(pfad))
+        ersetzt_ << pfad;
+}
+
 void Schnappschuss::verwerfen()
 {
-    if (!offen_)
+    if (behalten_ || (!offen_ && ersetzt_.isEmpty()))
         return;
     offen_ = false;
     pause_->stop();
     hoechstens_->stop();
-    schreiber_->start([pfad = datei_] { QFile::remove(pfad); });
+    // Saved or let go: neither this snapshot nor the ones it replaces hold anything to keep.
+    schreiber_->start([pfade = QStringList{datei_} + ersetzt_] {
+        for (const QString& pfad : pfade)
+            QFile::remove(pfad);
+    });
+    ersetzt_.clear();
+    if (gestoert_) {
+        gestoert_ = false;
+        if (zustand_)
+            zustand_({});
+    }
 }
 
 void Schnappschuss::jetztSichern() { sichern(); }
 
-void Schnappschuss::warten() { schreiber_->waitForDone(); }
+void Schnappschuss::warten()
+{
+    schreiber_->waitForDone();
+    // The outcome of what was written meanwhile, before the caller looks at it.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void Schnappschuss::zumSchluss()
+{
+    sichern();
+    warten();
+    behalten_ = true;
+}
 
 void Schnappschuss::sichern()
 {
@@ -343,20 +444,39 @@ void Schnappschuss::sichern()
     }
     schnappschuss::Inhalt inhalt = std::move(*gelesen);
     inhalt.besitzer = schnappschuss::dieserProzess();
-    schreiber_->start([this, pfad = datei_, bytes = schnappschuss::verpacken(inhalt)] {
+    schreiber_->start([this, pfad = datei_, bytes = schnappschuss::verpacken(inhalt), ersetzt = ersetzt_] {
         const ui::Result<> geschrieben = schnappschuss::schreiben(pfad, bytes);
-        if (!geschrieben)
-            QMetaObject::invokeMethod(
-                this, [this, grund = geschrieben.failure().message] { gemeldet(grund); }, Qt::QueuedConnection);
+        QString grund;
+        if (geschrieben) {
+            // The text is safe in the new snapshot: the ones it replaces may go now.
+            for (const QString& alt : ersetzt)
+                QFile::remove(alt);
+        } else {
+            grund = geschrieben.failure().message;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, grund, ersetzt] { ergebnis(grund, ersetzt); }, Qt::QueuedConnection);
     });
 }
 
-void Schnappschuss::gemeldet(const QString& grund)
+void Schnappschuss::ergebnis(const QString& grund, const QStringList& ersetzt)
 {
-    // Once: the user goes on typing, and a box on every pause would only be in the way.
-    if (fehlerGemeldet_)
-        return;
-    fehlerGemeldet_ = true;
-    if (fehler_)
-        fehler_(grund);
+    if (grund.isEmpty()) {
+        for (const QString& alt : ersetzt)
+            ersetzt_.removeAll(alt);
+        if (!gestoert_)
+            return;
+        gestoert_ = false;
+    } else {
+        if (!offen_ || behalten_)
+            return; // saved or let go meanwhile: nothing left that needs the disk
+        // Tried again after the next pause, whether the user types or not.
+        if (!pause_->isActive())
+            pause_->start();
+        if (gestoert_)
+            return;
+        gestoert_ = true;
+    }
+    if (zustand_)
+        zustand_(grund);
 }

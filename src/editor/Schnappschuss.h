@@ -53,6 +53,10 @@ struct Inhalt {
 QByteArray verpacken(const Inhalt& inhalt);
 // The content, or nullopt with a German reason when the bytes are cut short or garbled.
 std::optional<Inhalt> auspacken(const QByteArray& bytes, QString* grund = nullptr);
+// What is still readable of a snapshot that auspacken refuses: the moment and theme of its
+// header and the text from its "{\rtf" on, as far as it goes. Nullopt when there is no such text
+// or no moment. The text may hold the damage; before it, it is the user's own.
+std::optional<Inhalt> lesbarerTeil(const QByteArray& bytes);
 
 // Creates the folder when needed and writes the snapshot atomically (ui::writeAtomically),
 // readable by the user alone, so that the target is always either the old or the new
@@ -63,8 +67,10 @@ ui::Result<> schreiben(const QString& pfad, const QByteArray& bytes);
 // larger than any reading the editor loads, cut short or garbled.
 ui::Result<Inhalt> lesen(const QString& pfad);
 
-// The snapshots in the folder whose programs no longer run, newest first; the
-// leftovers of interrupted writes of such programs are removed on the way.
+// The snapshots in the folder whose programs no longer run, newest first. A write of such a
+// program that was cut off before its rename has left the new snapshot under a temporary name:
+// when it is whole and newer, it takes its place, as the rename would have; a torn one beside a
+// whole older snapshot goes; a torn one alone is offered for what it still holds.
 QStringList verwaiste(const QString& ordner);
 
 // A snapshot that a program which no longer runs left behind, taken over by this one: it
@@ -73,22 +79,30 @@ QStringList verwaiste(const QString& ordner);
 class Fund {
 public:
     const ui::Result<Inhalt>& inhalt() const { return inhalt_; }
+    // Of a damaged snapshot: what can still be read (see lesbarerTeil).
+    std::optional<Inhalt> lesbar() const;
     QString pfad() const { return pfad_; }
+    // The folder refused the take-over (read-only): the file stays where it is, may be read,
+    // and is neither set aside nor removed; nurLesenGrund() says why in German.
+    bool nurLesen() const { return !nurLesenGrund_.isEmpty(); }
+    QString nurLesenGrund() const { return nurLesenGrund_; }
 
     // Damaged: sets it aside as "<old name>.defekt", where no start offers it again.
     // Returns where it lies now (still under this program's name if that failed).
     QString beiseitelegen() const;
     // Not wanted now: back under its old name, for the next start.
     void zurueckgeben() const;
-    // Restored or discarded: gone.
+    // Discarded: gone. A restored one goes only once its text is safe elsewhere
+    // (Schnappschuss::ersetzt).
     void loeschen() const;
 
 private:
     friend class VerwaisteSicherungen;
-    Fund(QString herkunft, QString pfad);
+    Fund(QString herkunft, QString pfad, QString nurLesenGrund = {});
 
     QString herkunft_; // where the program that wrote it left it
     QString pfad_;     // under this program's name
+    QString nurLesenGrund_;
     ui::Result<Inhalt> inhalt_;
 };
 
@@ -112,12 +126,14 @@ private:
 // Keeps the snapshot of one editor's reading: at most `pause` after typing stopped and
 // at least every `hoechstens` while typing goes on, the writing done off the window's
 // thread. The file goes when the reading is saved or discarded, and with this object.
+// A write that fails is tried again after the next pause, typing or not.
 class Schnappschuss : public QObject {
 public:
     // lesen: the reading as it stands, nothing when it holds no unsaved changes (any more);
-    // fehler: tells the user once that no snapshot could be written (typing goes on regardless).
+    // zustand: a write failed (the German reason), or with an empty reason: the reading is
+    // safe on disk again after a failure. Called on the window's thread, only on a change.
     Schnappschuss(std::function<std::optional<schnappschuss::Inhalt>()> lesen,
-                  std::function<void(const QString&)> fehler, QObject* parent = nullptr);
+                  std::function<void(const QString&)> zustand, QObject* parent = nullptr);
     ~Schnappschuss() override;
 
     // The reading changed and is unsaved.
@@ -126,22 +142,32 @@ public:
     void verwerfen();
     // Writes the snapshot at once (after a restore, so that it is safe again right away).
     void jetztSichern();
-    // Waits until every write and removal handed to the writer is done.
+    // Waits until every write and removal handed to the writer is done, and reports its outcome.
     void warten();
+    // Another file that holds this reading (a snapshot taken over at the start): removed once
+    // a snapshot of this one is on disk, or the reading is saved or let go; not before.
+    void ersetzt(const QString& pfad);
+    // The program is told to end (logout, shutdown): the reading as it stands is written now,
+    // and the snapshot stays for the next start instead of going with this object.
+    void zumSchluss();
+    // Whether the last write failed and no later one has succeeded.
+    bool gestoert() const { return gestoert_; }
 
     void setzeFristen(int pauseMs, int hoechstensMs);
     QString datei() const { return datei_; }
 
 private:
     void sichern();
-    void gemeldet(const QString& grund);
+    void ergebnis(const QString& grund, const QStringList& ersetzt);
 
     std::function<std::optional<schnappschuss::Inhalt>()> lesen_;
-    std::function<void(const QString&)> fehler_;
+    std::function<void(const QString&)> zustand_;
     QString datei_;
     QTimer* pause_ = nullptr;
     QTimer* hoechstens_ = nullptr;
     std::unique_ptr<QThreadPool> schreiber_;
+    QStringList ersetzt_;
     bool offen_ = false; // a snapshot is due or on disk
-    bool fehlerGemeldet_ = false;
+    bool gestoert_ = false;
+    bool behalten_ = false;
 };

@@ -17,7 +17,7 @@ programm=$1
 protokoll=$(mktemp)
 nummer=$(mktemp)
 pid=""
-trap 'kill $pid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$protokoll" "$nummer"' EXIT
+trap 'beenden; rm -f "$protokoll" "$nummer"' EXIT
 
 # The server picks a free display itself and names it once it is ready, so that
 # servers started at the same moment by other tests do not pick the same one.
@@ -32,8 +32,11 @@ server_starten() {
     [ -s "$nummer" ] || return 1
     export DISPLAY=:$(head -n1 "$nummer")
 }
+# The program first, and its X server once it has gone: on SIGTERM the program writes a
+# last snapshot and ends by itself, and a server that vanished meanwhile would make Qt abort.
 beenden() {
-    kill $pid $xpid 2>/dev/null
+    [ -n "$pid" ] && kill $pid 2>/dev/null && wait $pid 2>/dev/null
+    kill $xpid 2>/dev/null
     wait 2>/dev/null
     pid="" xpid=""
 }

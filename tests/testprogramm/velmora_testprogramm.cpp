@@ -7,10 +7,13 @@
 // Commands, each answered with "ok" (or the lines of "zustand" and then "ok"):
 //   fristen <pause ms> <at most ms>   how soon the editor keeps its snapshot
 //   editor | vorlage <pattern> | tippen <text> | thema <text> | speichern | beenden
+//   sichern        the snapshot handed to the writer now (answered before it is on disk)
+//   gesichert      the snapshot written now (answered once it is on disk, or failed)
 //   zustand   editor <0|1> <unsaved 0|1> <theme base64> <RTF base64>, then each question
 //             as frage <title> <text> <yes> <no> <default J|N> (base64 each)
 #include "app/Anwendung.h"
 #include "app/MDIForm1.h"
+#include "app/Wiederherstellung.h"
 #include "editor/Form_editor.h"
 #include "editor/Schnappschuss.h"
 #include "support/Editor.h"
@@ -82,6 +85,11 @@ void ausfuehren(MDIForm1& haupt, ScriptedPlatform& seams, const QString& zeile)
         }
     } else if (befehl == QLatin1String("thema")) {
         thema(haupt.fensterEditor())->setText(rest);
+    } else if (befehl == QLatin1String("sichern")) {
+        haupt.fensterEditor()->schnappschuss().jetztSichern();
+    } else if (befehl == QLatin1String("gesichert")) {
+        haupt.fensterEditor()->schnappschuss().jetztSichern();
+        haupt.fensterEditor()->schnappschuss().warten();
     } else if (befehl == QLatin1String("speichern")) {
         editorknopf(haupt.fensterEditor(), "Com_speichern")->click();
     } else if (befehl == QLatin1String("beenden")) {
@@ -125,6 +133,7 @@ int main(int argc, char* argv[])
     for (int i = 2; i < argc; ++i)
         seams.messages->answers.push_back(QByteArray(argv[i]) == "nein" ? ui::Answer::No : ui::Answer::Yes);
     MDIForm1 haupt(QString::fromLocal8Bit(argv[1]), *seams.platform);
+    beimAbbruchSichern(haupt);
     haupt.starten();
 
     // Queued behind what the start has queued (the offer of left snapshots), so that
