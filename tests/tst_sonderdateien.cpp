@@ -186,9 +186,6 @@ private slots:
     void pipeImZustandsordner()
     {
         QFETCH(bool, verweis);
-        if (verweis)
-            QSKIP("WAITS FOR THE SNAPSHOT READER: schnappschuss::lesen must open through ui::openRegularFile; "
-                  "until then a link to a pipe holds the start");
         TestApp app;
         QTemporaryDir anderswo;
         const QString name = QStringLiteral("sicherung_anderer-start_2147483646_1") + schnappschuss::endung();

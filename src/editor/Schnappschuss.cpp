@@ -2,6 +2,7 @@
 
 #include "catalogue/Legungsname.h"
 #include "ui/AtomicFile.h"
+#include "ui/FileRead.h"
 #include "ui/XdgFolders.h"
 
 #include <QCoreApplication>
@@ -24,10 +25,12 @@ namespace {
 
 const QByteArray kKennung = QByteArrayLiteral("VELMORA-SCHNAPPSCHUSS 1");
 
+// At most the first bytes of a file; nothing for a named pipe or anything else that
+// is no ordinary file, without waiting for it.
 QByteArray dateiLesen(const QString& pfad, qint64 hoechstens = 4096)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (ui::openRegularFile(f, pfad) != ui::OpenedFile::Regular)
         return {};
     return f.read(hoechstens);
 }
@@ -220,13 +223,12 @@ ui::Result<> schreiben(const QString& pfad, const QByteArray& bytes)
 
 ui::Result<Inhalt> lesen(const QString& pfad)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return ui::Failure{datei.errorString(), pfad, {}};
-    if (datei.size() > groessteSicherung)
-        return ui::Failure{QStringLiteral("die Datei ist zu groß"), pfad, {}};
+    // Never waits on a named pipe put where a snapshot was expected.
+    const ui::Result<QByteArray> bytes = ui::readFile(pfad, groessteSicherung);
+    if (!bytes)
+        return bytes.failure();
     QString grund;
-    std::optional<Inhalt> inhalt = auspacken(datei.readAll(), &grund);
+    std::optional<Inhalt> inhalt = auspacken(*bytes, &grund);
     if (!inhalt)
         return ui::Failure{grund, pfad, {}};
     return std::move(*inhalt);
