@@ -11,6 +11,7 @@
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/AppError.h"
+#include "ui/AtomicFile.h"
 #include "ui/RichTextBox.h"
 
 #include <QAction>
@@ -350,22 +351,36 @@ private slots:
     void refusedSaveShowsFehler_data()
     {
         QTest::addColumn<QString>("theme");
-        QTest::addColumn<bool>("removeFolder");
-        QTest::addColumn<QString>("grund"); // the details begin with it, in German
-        QTest::newRow("Ordner fehlt") << "Bitte Thema eingeben" << true << "Den Ordner gibt es nicht.";
-        QTest::newRow("Name zu lang") << QString(300, QLatin1Char('x')) << false << "Der Dateiname ist zu lang.";
+        QTest::addColumn<QString>("folder"); // what takes the place of the folder legungen
+        QTest::addColumn<QString>("grund");  // the details begin with it, in German
+        QTest::newRow("Ordner fehlt") << "Bitte Thema eingeben"
+                                      << "fehlt"
+                                      << "Den Ordner gibt es nicht.";
+        QTest::newRow("Datei statt Ordner") << "Bitte Thema eingeben"
+                                            << "Datei"
+                                            << "Wo der Ordner sein sollte, liegt eine Datei.";
+        // The kernel's own "no space left" from /dev/full, as a full disk gives it.
+        QTest::newRow("Platte voll") << "Bitte Thema eingeben"
+                                     << "voll"
+                                     << "Auf dem Datenträger ist kein Platz mehr.";
     }
 
     void refusedSaveShowsFehler()
     {
         QFETCH(QString, theme);
-        QFETCH(bool, removeFolder);
+        QFETCH(QString, folder);
         QFETCH(QString, grund);
         TestApp app;
         MDIForm1& main = app.start();
         Form_editor* e = oeffnen(main);
+        const bool removeFolder = folder != QLatin1String("voll");
         if (removeFolder)
             QVERIFY(QDir(app.path(QStringLiteral("legungen"))).removeRecursively());
+        if (folder == QLatin1String("Datei"))
+            app.writeFile(QStringLiteral("legungen"), "kein Ordner");
+        if (folder == QLatin1String("voll"))
+            ui::setWriteDeviceForTests("/dev/full");
+        const auto zuruecksetzen = qScopeGuard([] { ui::setWriteDeviceForTests({}); });
         editortext(e)->setText(QStringLiteral("bleibt"));
         thema(e)->setText(theme);
 
@@ -380,11 +395,105 @@ private slots:
         QVERIFY2(m.details.startsWith(grund), qPrintable(m.details));
         QVERIFY2(m.details.contains(app.path(QStringLiteral("legungen/legung_"))), qPrintable(m.details));
         // The folder is never created behind the user's back, and nothing is left in it.
-        QCOMPARE(QFileInfo::exists(app.path(QStringLiteral("legungen"))), !removeFolder);
+        QCOMPARE(QFileInfo(app.path(QStringLiteral("legungen"))).isDir(), !removeFolder);
         if (!removeFolder)
             QCOMPARE(legungen(app), QStringList());
         QCOMPARE(editortext(e)->text(), QStringLiteral("bleibt"));
         QCOMPARE(thema(e)->text(), theme);
+    }
+
+    // A theme too long for a file name is no reason to lose the reading: the name takes as
+    // much of the theme as fits, and the confirmation says so.
+    void longThemeIsShortenedInTheName_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("gekuerzt");
+        QTest::newRow("passt") << QStringLiteral("Beruf & Liebe?") << false;
+        QTest::newRow("Buchstaben") << QString(300, QLatin1Char('x')) << true;
+        QTest::newRow("Umlaute") << QStringLiteral("Gefühle für später ").repeated(20) << true;
+        QTest::newRow("Emoji") << QStringLiteral("\U0001F319 Mond ").repeated(60) << true;
+    }
+
+    void longThemeIsShortenedInTheName()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, gekuerzt);
+        TestApp app;
+        MDIForm1& main = app.start();
+        Form_editor* e = oeffnen(main);
+        editortext(e)->setText(QStringLiteral("Die ganze Legung"));
+        thema(e)->setText(theme);
+
+        editorknopf(e, "Com_speichern")->click();
+
+        const QStringList dateien = legungen(app);
+        QCOMPARE(dateien.size(), 1);
+        const QString name = dateien.first();
+        QVERIFY(name.toUtf8().size() <= 255);
+        QVERIFY(name.startsWith(QStringLiteral("legung_")));
+        QVERIFY(name.endsWith(QStringLiteral("_09.01.2020 - 14:05.rtf")));
+        const QString bereinigt = legungsname::themaBereinigen(theme);
+        const QString imNamen = name.mid(7, name.size() - 7 - 23);
+        QVERIFY(bereinigt.startsWith(imNamen));
+        QCOMPARE(imNamen.size() < bereinigt.size(), gekuerzt);
+        QCOMPARE(lesen(app.path(QStringLiteral("legungen/") + name)), editortext(e)->textRTF() + "\r\n");
+
+        QCOMPARE(app.seams.messages->shown.size(), 1);
+        const ShownMessage& m = app.seams.messages->shown.first();
+        QCOMPARE(m.icon, ui::MessageBoxes::Icon::Information);
+        const QString bestaetigung =
+            QStringLiteral("Die Tarotlegung '") + bereinigt + QStringLiteral("' wurde im Ordner Legungen gespeichert");
+        QCOMPARE(m.text, gekuerzt ? bestaetigung
+                                        + QStringLiteral("\r\n\r\nDas Thema war für den Dateinamen zu lang und "
+                                                         "wurde gekürzt.")
+                                  : bestaetigung);
+    }
+
+    // Why a write failed, in German for every reason a user meets, never the system's English.
+    void writeFailuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("grund"); // a regular expression over the message
+        QTest::newRow("Name zu lang") << "Name"
+                                      << "^Der Dateiname ist zu lang\\.$";
+        QTest::newRow("Datei statt Ordner") << "Datei"
+                                            << "^Wo der Ordner sein sollte, liegt eine Datei\\.$";
+        QTest::newRow("Platte voll") << "voll"
+                                     << "^Auf dem Datenträger ist kein Platz mehr\\.$";
+        // /sys takes no new files, even from root: where it is mounted read-only (containers)
+        // the system says so, elsewhere it refuses the right to write.
+        QTest::newRow("schreibgeschützt")
+            << "sys"
+            << "^(Der Ordner ist schreibgeschützt|Keine Schreibrechte für den Ordner)\\.$";
+    }
+
+    void writeFailuresSayWhy()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QString, grund);
+        QTemporaryDir ordner;
+        QString pfad = ordner.filePath(QStringLiteral("legung_x.rtf"));
+        if (fall == QLatin1String("Name"))
+            pfad = ordner.filePath(QStringLiteral("legung_") + QString(250, QLatin1Char('x')) + QStringLiteral(".rtf"));
+        if (fall == QLatin1String("Datei")) {
+            QFile datei(ordner.filePath(QStringLiteral("legungen")));
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            pfad = ordner.filePath(QStringLiteral("legungen/legung_x.rtf"));
+        }
+        if (fall == QLatin1String("voll"))
+            ui::setWriteDeviceForTests("/dev/full");
+        const auto zuruecksetzen = qScopeGuard([] { ui::setWriteDeviceForTests({}); });
+        if (fall == QLatin1String("sys"))
+            pfad = QStringLiteral("/sys/kernel/legung_x.rtf");
+
+        const ui::Result<> r = legung::dateiSchreiben(pfad, "{\\rtf1 x}\r\n");
+
+        QVERIFY(!r);
+        QVERIFY2(QRegularExpression(grund).match(r.failure().message).hasMatch(), qPrintable(r.failure().message));
+        QCOMPARE(r.failure().file, pfad);
+        // Nothing half written is left behind.
+        QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden),
+                 fall == QLatin1String("Datei") ? QStringList{"legungen"} : QStringList());
     }
 
     // A save that cannot finish must leave an earlier reading of the same name

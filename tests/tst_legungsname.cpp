@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 class TstLegungsname : public QObject {
     Q_OBJECT
@@ -56,6 +57,53 @@ private slots:
         const QString gebaut = legungsname::dateinameBilden(thema, zeit);
         QCOMPARE(punkt ? legungsname::ohneDoppelpunkt(gebaut) : gebaut, name);
         QVERIFY(QDir::match(legungsname::dateimuster(), name));
+    }
+
+    // A theme too long for a file name is cut at the end of a whole character, so that
+    // the name fits into what the file system and the safe save together allow; prefix,
+    // date, time and suffix stay.
+    void langesThemaWirdGekuerzt_data()
+    {
+        QTest::addColumn<QString>("thema");
+        QTest::addColumn<bool>("gekuerzt");
+        // Prefix, "_", date and time, ".rtf": 7 + 1 + 18 + 4 bytes.
+        const int platz = legungsname::groessterName() - 30;
+        QTest::newRow("passt") << QString(platz, QLatin1Char('x')) << false;
+        QTest::newRow("ein Byte zu viel") << QString(platz + 1, QLatin1Char('x')) << true;
+        QTest::newRow("Buchstaben") << QString(300, QLatin1Char('x')) << true;
+        QTest::newRow("Umlaute, zwei Bytes") << QStringLiteral("ä").repeated(200) << true;
+        QTest::newRow("ungerade Grenze") << (QStringLiteral("x") + QStringLiteral("ü").repeated(200)) << true;
+        QTest::newRow("Akzente, getrennt geschrieben") << QStringLiteral("e\u0301\u0323").repeated(100) << true;
+        QTest::newRow("Emoji außerhalb der BMP") << QStringLiteral("\U0001F319").repeated(100) << true;
+        QTest::newRow("Emoji-Familie") << QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467").repeated(30)
+                                       << true;
+    }
+
+    void langesThemaWirdGekuerzt()
+    {
+        QFETCH(QString, thema);
+        QFETCH(bool, gekuerzt);
+        const QDateTime z(QDate(2020, 1, 9), QTime(14, 5));
+        const QString kurz = legungsname::themaKuerzen(thema);
+        const QString name = legungsname::dateinameBilden(kurz, z);
+        QVERIFY(name.toUtf8().size() <= legungsname::groessterName());
+        QVERIFY(legungsname::groessterName() + 7 <= 255); // the safe save's new file fits as well
+        QCOMPARE(kurz.size() < thema.size(), gekuerzt);
+        QVERIFY(thema.startsWith(kurz));
+        if (gekuerzt) {
+            // As much as fits: one more character would not.
+            QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, thema);
+            QVERIFY(grenzen.isAtBoundary() || kurz.isEmpty());
+            grenzen.setPosition(kurz.size());
+            QVERIFY2(grenzen.isAtBoundary(), "cut inside a character");
+            const qsizetype weiter = grenzen.toNextBoundary();
+            QVERIFY(legungsname::dateinameBilden(thema.left(weiter), z).toUtf8().size() > legungsname::groessterName());
+            QVERIFY(!kurz.isEmpty());
+        }
+        const std::optional<legungsname::Name> gelesen = legungsname::lesen(name);
+        QVERIFY(gelesen);
+        QCOMPARE(gelesen->thema, kurz);
+        QCOMPARE(gelesen->zeitpunkt, z);
     }
 };
 

@@ -1,6 +1,9 @@
 #include "catalogue/Legungsname.h"
 
+#include "ui/AtomicFile.h"
+
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace legungsname {
 
@@ -29,6 +32,27 @@ QString dateinameBilden(const QString& bereinigtesThema, const QDateTime& zeitpu
 {
     return QStringLiteral("legung_") + bereinigtesThema + QLatin1Char('_') + datumZeitText(zeitpunkt)
            + QStringLiteral(".rtf");
+}
+
+int groessterName() { return 255 - ui::unfinishedWriteSuffixLength(); }
+
+QString themaKuerzen(const QString& bereinigtesThema)
+{
+    // Prefix, separator, date and time and suffix are ASCII: one byte per character.
+    const int rahmen = int(dateinameBilden(QString(), QDateTime(QDate(2000, 1, 1), QTime(0, 0))).size());
+    const int platz = groessterName() - rahmen;
+    if (bereinigtesThema.toUtf8().size() <= platz)
+        return bereinigtesThema;
+    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, bereinigtesThema);
+    qsizetype ende = 0;
+    qsizetype bytes = 0;
+    for (qsizetype naechste = grenzen.toNextBoundary(); naechste > 0; naechste = grenzen.toNextBoundary()) {
+        bytes += QStringView(bereinigtesThema).sliced(ende, naechste - ende).toUtf8().size();
+        if (bytes > platz)
+            break;
+        ende = naechste;
+    }
+    return bereinigtesThema.left(ende);
 }
 
 QString ohneDoppelpunkt(const QString& dateiname)

@@ -29,6 +29,15 @@ QString themaBereinigen(const QString& thema);
 // "legung_" + sanitised theme + "_" + date and time + ".rtf".
 QString dateinameBilden(const QString& bereinigtesThema, const QDateTime& zeitpunkt);
 
+// The longest name a reading may have, in bytes of UTF-8: what the file system takes (255)
+// less what ui::writeAtomically adds to the new file's name until it is complete.
+int groessterName();
+
+// The theme as long as dateinameBilden can take it: cut at the end of a whole character
+// (never inside a letter with its accents or an emoji) so that the name fits into
+// groessterName() bytes. A theme that fits comes back unchanged.
+QString themaKuerzen(const QString& bereinigtesThema);
+
 // The same name for a folder that refuses ":" in a name (FAT and exFAT sticks, Windows
 // shares): "." in its place, so that prefix, order and ".rtf" stay.
 QString ohneDoppelpunkt(const QString& dateiname);

@@ -55,10 +55,13 @@ bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
     ui::MessageBoxes& meldungen = *plattform.messages;
     const QDateTime jetzt = plattform.clock->now();
     const QString thema = legungsname::themaBereinigen(themaEingabe);
+    // A theme too long for any file name would make the reading one that can never be
+    // saved; the name takes as much of it as fits.
+    const QString themaImNamen = legungsname::themaKuerzen(thema);
     const QString ordner = katalog::ressourcenpfad(anwendungsordner, katalog::legungenOrdner());
     // The theme is joined after the folder has become a path, so that what the
     // user typed is never read as a separator.
-    const QString pfad = ordner + legungsname::dateinameBilden(thema, jetzt);
+    const QString pfad = ordner + legungsname::dateinameBilden(themaImNamen, jetzt);
     const bool imOrdner =
         QDir::cleanPath(QFileInfo(pfad).absolutePath()) == QDir::cleanPath(QDir(ordner).absolutePath());
     const ui::Failure hinaus{QStringLiteral("Der Name der Legung führt aus dem Ordner Legungen hinaus."), pfad, {}};
@@ -72,7 +75,10 @@ bool legung_speichern(ui::Platform& plattform, const QString& anwendungsordner, 
     meldungen.show(ui::MessageBoxes::Icon::Information,
                    QString::fromUtf8(produkt::name) + QStringLiteral(" · ") + QString::fromLatin1(produkt::webAdresse),
                    QStringLiteral("Die Tarotlegung '") + thema
-                       + QStringLiteral("' wurde im Ordner Legungen gespeichert"));
+                       + QStringLiteral("' wurde im Ordner Legungen gespeichert")
+                       + (themaImNamen.size() < thema.size()
+                              ? QStringLiteral("\r\n\r\nDas Thema war für den Dateinamen zu lang und wurde gekürzt.")
+                              : QString()));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/Katalog.h"
 #include "catalogue/Legungsname.h"
+#include "journal/Altnamen.h"
 #include "journal/Balkendiagramm.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
@@ -497,6 +498,10 @@ void Form_legungen::auswahlGeaendert()
         vorschauFeld_->setText(nichtLesbar);
         return;
     }
+    if (!e->rohname.isEmpty()) {
+        vorschauFeld_->setText(altenNamenHinweis());
+        return;
+    }
     if (const ui::Result<> geladen = vorschauFeld_->loadFile(pfad(*e)); !geladen)
         vorschauFeld_->setText(nichtLesbar + QStringLiteral("\n\n") + geladen.failure().message);
 }
@@ -566,8 +571,44 @@ bool Form_legungen::eventFilter(QObject* objekt, QEvent* ereignis)
 
 void Form_legungen::oeffnen()
 {
-    if (const legungsdatei::Eintrag* e = ausgewaehlt())
-        emit oeffnenGewuenscht(pfad(*e));
+    const legungsdatei::Eintrag* e = ausgewaehlt();
+    if (!e)
+        return;
+    // Copies: the question below lets the list change.
+    const QString datei = pfad(*e);
+    if (!e->rohname.isEmpty() && !alterNameUmbenannt(e->rohname, e->dateiname))
+        return;
+    emit oeffnenGewuenscht(datei);
+}
+
+QString Form_legungen::altenNamenHinweis()
+{
+    return QStringLiteral("Der Name dieser Legung ist in einer alten Windows-Kodierung geschrieben, wie ihn ältere "
+                          "USB-Sticks, ZIP-Archive oder Windows-Freigaben hinterlassen. So kann das Programm sie "
+                          "weder öffnen noch laden. „Öffnen“ bietet an, sie unter demselben Namen in heutiger "
+                          "Schreibweise (UTF-8) umzubenennen.");
+}
+
+bool Form_legungen::alterNameUmbenannt(const QByteArray& rohname, const QString& name)
+{
+    const QString frage =
+        QStringLiteral("Der Dateiname „%1“ ist in einer alten Windows-Kodierung geschrieben. So kann das Programm "
+                       "die Legung nicht öffnen.\r\n\r\nSoll die Datei unter demselben Namen in heutiger "
+                       "Schreibweise (UTF-8) umbenannt werden? Ihr Inhalt bleibt, wie er ist.")
+            .arg(name);
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"), frage, ui::Answer::Yes,
+                                 ui::QuestionButtons{QStringLiteral("Umbenennen"), QStringLiteral("Abbrechen")})
+        == ui::Answer::No)
+        return false;
+    const ui::Result<> umbenannt = altnamen::umbenennen(legungenOrdner_, rohname, name);
+    if (!umbenannt) {
+        const ui::Failure& f = umbenannt.failure();
+        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("Fehler!"), f.message,
+                                  f.file + QLatin1Char('\n') + f.detail);
+        return false;
+    }
+    neuEinlesen();
+    return true;
 }
 
 void Form_legungen::aufDenTisch()

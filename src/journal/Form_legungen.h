@@ -30,8 +30,10 @@ struct Platform;
 
 // The journal: every reading of the folder `legungen` in a list, newest first, with a
 // search over theme, text and cards, a preview, and the cards' statistics. It reads
-// the folder in the background and never writes, renames or deletes a reading; what
-// the user wants done with one (open it, lay it on the table) it announces.
+// the folder in the background and never writes or deletes a reading; the one rename it
+// does is a name in an old Windows encoding to the same name in UTF-8, when the user
+// asks for it. What the user wants done with a reading (open it, lay it on the table) it
+// announces.
 class Form_legungen : public QWidget {
     Q_OBJECT
 
@@ -71,7 +73,11 @@ protected:
 
 private:
     // The buttons' and the search's handlers; the original program's names in the comments.
-    void oeffnen();             // Com_oeffnen_Click
+    void oeffnen(); // Com_oeffnen_Click
+    // A name in an old Windows encoding: asks whether to rename the file to the same name in
+    // UTF-8, and does so. True when the file now has that name.
+    bool alterNameUmbenannt(const QByteArray& rohname, const QString& name);
+    static QString altenNamenHinweis();
     void aufDenTisch();         // Com_tisch_Click
     void statistikUmschalten(); // Com_statistik_Click
     void sucheGeaendert();      // suche_Change

@@ -2,6 +2,7 @@
 
 #include "catalogue/Katalog.h"
 #include "ui/AtomicFile.h"
+#include "ui/FileRead.h"
 #include "ui/XdgFolders.h"
 
 #include <QCryptographicHash>
@@ -64,8 +65,10 @@ QString datei(const QString& legungenOrdner)
 QHash<QString, legungsdatei::Eintrag> laden(const QString& cachedatei)
 {
     QHash<QString, legungsdatei::Eintrag> eintraege;
-    QFile f(cachedatei);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only an ordinary file: anything else under the cache's name (a named pipe would
+    // hold the reading thread, and with it the journal, forever) is no cache.
+    QFile f;
+    if (ui::openRegularFile(f, cachedatei) != ui::OpenedFile::Regular)
         return eintraege;
     QDataStream kopf(&f);
     kopf.setVersion(QDataStream::Qt_6_4);

@@ -4,6 +4,7 @@
 #include "catalogue/Legungsname.h"
 #include "rtf/RtfPlainText.h"
 #include "rtf/RtfReader.h"
+#include "ui/FileRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,9 @@ void ausNameFuellen(Eintrag& eintrag)
     eintrag.ordnung = eintrag.zeitpunkt.toMSecsSinceEpoch();
 }
 
-void inhaltLesen(Eintrag& eintrag, const QString& pfad)
+void inhaltLesen(Eintrag& eintrag, const QString& pfad) { inhaltLesen(eintrag, QFile::encodeName(pfad)); }
+
+void inhaltLesen(Eintrag& eintrag, const QByteArray& nativerPfad)
 {
     eintrag.lesbar = false;
     eintrag.muster = 0;
@@ -55,9 +58,13 @@ void inhaltLesen(Eintrag& eintrag, const QString& pfad)
     eintrag.suchtext = suchwortschatz(eintrag.thema);
     eintrag.ersteZeile.clear();
 
-    QFile datei(pfad);
+    // Only an ordinary file: a named pipe under a reading's name would hold this thread,
+    // and the journal with it, until some program wrote into it.
+    QFile datei;
+    if (ui::openRegularFile(datei, nativerPfad) != ui::OpenedFile::Regular)
+        return;
     const qint64 groesse = datei.size();
-    if (groesse > hoechsteGroesse || !datei.open(QIODevice::ReadOnly))
+    if (groesse > hoechsteGroesse)
         return;
     // As much as the file holds: read() reserves all it may read, and reserving the limit
     // would cost that much fresh memory for every reading. A file that changes meanwhile is

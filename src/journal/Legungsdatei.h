@@ -27,6 +27,7 @@ struct Eintrag {
     QList<legebild::Belegung> belegungen; // in the file's order
     QByteArray suchtext;                  // the words of theme, text and card names, each once, folded by suchform()
     QString ersteZeile;                   // the text's first line, trimmed, at most 40 characters: a template's title
+    QByteArray rohname; // a name in an old Windows encoding: its bytes on disk (dateiname is it decoded); else empty
 
     bool hatLegebild() const { return muster != 0; }
     // The captions of the turned cards in position order, joined by ", ".
@@ -39,6 +40,8 @@ void ausNameFuellen(Eintrag& eintrag);
 // Reads the file itself: readability, the spread and the text for the search. Runs in
 // the background; builds no widget.
 void inhaltLesen(Eintrag& eintrag, const QString& pfad);
+// The same for a path in the system's bytes, for a name that is no valid UTF-8.
+void inhaltLesen(Eintrag& eintrag, const QByteArray& nativerPfad);
 
 // The form in which text is searched: lower case, "ä ö ü ß" written "ae oe ue ss",
 // every run of white space one blank, UTF-8.

@@ -1,11 +1,13 @@
 #include "journal/Legungsleser.h"
 
+#include "journal/Altnamen.h"
 #include "journal/Legungscache.h"
 
 #include "catalogue/Legungsname.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -116,18 +118,37 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     QList<legungsdatei::Eintrag> alle, stueck;
     // Name, size and time taken here once, so that the reading threads share no file info.
     struct Datei {
-        QString name, pfad;
+        QString name;
+        QByteArray pfad; // in the system's bytes
         qint64 groesse, geaendert;
+        QByteArray rohname; // only for a name in an old encoding
     };
+    QList<Datei> alleDateien;
+    for (const QFileInfo& info : std::as_const(dateien))
+        alleDateien << Datei{info.fileName(),
+                             QFile::encodeName(info.absoluteFilePath()),
+                             info.size(),
+                             info.lastModified().toMSecsSinceEpoch(),
+                             {}};
+    // Names in an old Windows encoding, which Qt leaves out; one that reads the same as a
+    // name listed already stays out (the rename would find that name taken).
+    for (altnamen::Datei& alt : altnamen::auflisten(ordner_)) {
+        const bool schonDa =
+            std::any_of(alleDateien.cbegin(), alleDateien.cend(), [&](const Datei& d) { return d.name == alt.name; });
+        if (!schonDa)
+            alleDateien << Datei{alt.name, altnamen::pfad(ordner_, alt.rohname), alt.groesse, alt.geaendert,
+                                 alt.rohname};
+    }
     QList<Datei> zuLesen;
-    for (const QFileInfo& info : std::as_const(dateien)) {
-        const Datei d{info.fileName(), info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+    for (const Datei& d : std::as_const(alleDateien)) {
         namen << d.name;
         const auto bekannter = bekannt.constFind(d.name);
-        if (bekannter != bekannt.cend() && bekannter->groesse == d.groesse && bekannter->geaendert == d.geaendert)
+        if (bekannter != bekannt.cend() && bekannter->groesse == d.groesse && bekannter->geaendert == d.geaendert) {
             stueck << *bekannter;
-        else
+            stueck.last().rohname = d.rohname; // the cache keeps no bytes of names
+        } else {
             zuLesen << d;
+        }
     }
     if (bekannt.size() != stueck.size())
         cacheVeraltet = true; // removed or changed readings
@@ -156,6 +177,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         e.dateiname = d.name;
         e.groesse = d.groesse;
         e.geaendert = d.geaendert;
+        e.rohname = d.rohname;
         legungsdatei::ausNameFuellen(e);
         legungsdatei::inhaltLesen(e, d.pfad);
         const std::lock_guard<std::mutex> halten(sperre);

@@ -30,6 +30,12 @@ QString randomSuffix()
     return suffix;
 }
 
+QByteArray& writeDevice()
+{
+    static QByteArray device;
+    return device;
+}
+
 Failure failed(int errorNumber, const QString& path) { return {writeErrorText(errorNumber), path, {}}; }
 
 bool writeAll(int fd, const QByteArray& bytes, int& errorNumber)
@@ -69,7 +75,18 @@ Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReade
         return failed(EEXIST, path);
 
     int errorNumber = 0;
-    if (!writeAll(fd, bytes, errorNumber)) {
+    bool written = false;
+    if (writeDevice().isEmpty()) {
+        written = writeAll(fd, bytes, errorNumber);
+    } else {
+        const int device = ::open(writeDevice().constData(), O_WRONLY | O_CLOEXEC);
+        written = device >= 0 && writeAll(device, bytes, errorNumber);
+        if (device < 0)
+            errorNumber = errno;
+        else
+            ::close(device);
+    }
+    if (!written) {
         ::close(fd);
         ::unlink(fresh.constData());
         return failed(errorNumber, path);
@@ -96,6 +113,10 @@ Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReade
     return {};
 }
 
+int unfinishedWriteSuffixLength() { return int(marker.size()) + randomLength; }
+
+void setWriteDeviceForTests(const QByteArray& device) { writeDevice() = device; }
+
 QString targetOfUnfinishedWrite(const QString& fileName)
 {
     const qsizetype start = fileName.size() - randomLength - marker.size();
@@ -117,8 +138,8 @@ QString writeErrorText(int errorNumber)
     case EACCES:
     case EPERM: return QStringLiteral("Keine Schreibrechte für den Ordner.");
     case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("Den Ordner gibt es nicht.");
+    case ENOENT: return QStringLiteral("Den Ordner gibt es nicht.");
+    case ENOTDIR: return QStringLiteral("Wo der Ordner sein sollte, liegt eine Datei.");
     case EINVAL:
     case EILSEQ: return QStringLiteral("Der Datenträger nimmt diesen Dateinamen nicht an.");
     case EIO: return QStringLiteral("Der Datenträger meldet einen Fehler beim Schreiben.");

@@ -20,6 +20,15 @@ enum class FileReaders { Everyone, OwnerOnly };
 // The new file is called "<target>.~" and five letters or digits until the rename.
 Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReaders readers = FileReaders::Everyone);
 
+// How many characters (ASCII, one byte each) the new file's name has beyond the target's:
+// a target's name must leave this much room below the file system's limit.
+int unfinishedWriteSuffixLength();
+
+// For tests only: the device that the bytes go to instead of the new file (an empty name:
+// the new file, as always). With "/dev/full" every write fails as on a full disk, with the
+// kernel's own error, without filling one.
+void setWriteDeviceForTests(const QByteArray& device);
+
 // The target's name when a file name is one that writeAtomically gives its new file
 // before the rename (what a crash in between leaves behind), otherwise empty.
 QString targetOfUnfinishedWrite(const QString& fileName);

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ui {
 
 namespace {
@@ -24,14 +29,39 @@ QString missingReason(const QFileInfo& info)
     return {};
 }
 
-// Why a file that is there could not be read. The system's own words follow the
-// desktop's language, which may not be German; its error kind does not.
-QString accessReason(const QFile& file, const QFileInfo& info)
+// Why a name that is there is no file to read.
+QString notRegularReason(const QFileInfo& info)
 {
     if (info.isDir())
         return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(shown(info.filePath()));
-    if (!info.isReadable())
-        return QStringLiteral("Das Programm darf die Datei nicht lesen: Es fehlt das Leserecht.");
+    return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern eine benannte Pipe, ein Gerät oder ein "
+                          "Socket; das Programm liest daraus nicht.")
+        .arg(shown(info.filePath()));
+}
+
+// Why a file that is there could not be opened, from the system's error kind (its own
+// words follow the desktop's language, which may not be German).
+QString openReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM: return QStringLiteral("Das Programm darf die Datei nicht lesen: Es fehlt das Leserecht.");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return QStringLiteral("Dem System fehlen gerade die Mittel (Speicher oder freie Dateizugriffe), "
+                              "um die Datei zu lesen.");
+    case ELOOP: return QStringLiteral("Die Verweise auf die Datei führen im Kreis.");
+    case EIO:
+        return QStringLiteral("Das System meldete beim Lesen einen Fehler; die Datei oder ihr Datenträger "
+                              "ist vielleicht beschädigt.");
+    default: return QStringLiteral("Das System hat das Öffnen der Datei verweigert.");
+    }
+}
+
+// Why a file that is open could not be read to its end.
+QString accessReason(const QFile& file)
+{
     switch (file.error()) {
     case QFileDevice::ReadError:
         return QStringLiteral("Das System meldete beim Lesen einen Fehler; die Datei oder ihr Datenträger "
@@ -50,17 +80,44 @@ QString accessReason(const QFile& file, const QFileInfo& info)
 
 } // namespace
 
+OpenedFile openRegularFile(QFile& file, const QByteArray& nativePath)
+{
+    // Without O_NONBLOCK, opening a named pipe waits until some program opens it for
+    // writing, which may be never. O_NOCTTY: a terminal under the name must not become ours.
+    int fd = -1;
+    do {
+        fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return OpenedFile::Failed;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return OpenedFile::NotRegular;
+    }
+    // An ordinary file never blocks; reading it the ordinary way is all that is left.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return OpenedFile::Failed;
+    }
+    return OpenedFile::Regular;
+}
+
 Result<QByteArray> readFile(const QString& path, qint64 limit)
 {
-    QFile file(path);
+    QFile file;
+    const OpenedFile opened = openRegularFile(file, path);
+    const int errorNumber = errno;
     const QFileInfo info(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!info.exists())
+    if (opened == OpenedFile::Failed) {
+        if (errorNumber == ENOENT || errorNumber == ENOTDIR || !info.exists())
             return fileNotFound(path, missingReason(info));
-        return fileAccess(path, accessReason(file, info));
+        return fileAccess(path, openReason(errorNumber));
     }
-    if (info.isDir())
-        return fileAccess(path, accessReason(file, info));
+    if (opened == OpenedFile::NotRegular)
+        return fileAccess(path, notRegularReason(info));
     if (limit >= 0 && file.size() > limit) {
         constexpr double megabyte = 1024 * 1024;
         return Failure{QStringLiteral("Die Datei ist zu groß (mehr als %1 MB)").arg(limit / (1024 * 1024)), path,
@@ -69,7 +126,7 @@ Result<QByteArray> readFile(const QString& path, qint64 limit)
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fileAccess(path, accessReason(file, info));
+        return fileAccess(path, accessReason(file));
     return bytes;
 }
 
