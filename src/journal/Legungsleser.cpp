@@ -1,17 +1,16 @@
 #include "journal/Legungsleser.h"
 
-#include "journal/Altnamen.h"
 #include "journal/Legungscache.h"
 
-#include "catalogue/Legungsname.h"
+#include "rtf/TextDecoding.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,9 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -35,6 +37,108 @@ void nachrangig()
 #ifdef Q_OS_LINUX
     setpriority(PRIO_PROCESS, id_t(gettid()), 5);
 #endif
+}
+
+// One reading file as the folder lists it: name, size and time taken once, so that the
+// reading threads share no file info.
+struct Datei {
+    QString name;
+    QByteArray pfad; // in the system's bytes
+    qint64 groesse = 0;
+    qint64 geaendert = 0; // ms since the epoch (UTC)
+    QByteArray rohname;   // only for a name in an old encoding
+};
+
+// A reading's name as legungsname::dateimuster() has it: "*legung*.rtf", letters in either
+// case, no hidden file. Both parts are ASCII, so the bytes of a UTF-8 name and of a name in
+// an old Windows encoding compare alike.
+bool istLegungsname(const char* name, std::size_t laenge)
+{
+    static constexpr char endung[] = ".rtf";
+    static constexpr char kern[] = "legung";
+    constexpr std::size_t endungLaenge = sizeof(endung) - 1, kernLaenge = sizeof(kern) - 1;
+    if (laenge < endungLaenge + kernLaenge || name[0] == '.')
+        return false;
+    auto gleich = [](const char* a, const char* b, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if ((a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i]) != b[i])
+                return false;
+        return true;
+    };
+    const std::size_t rumpf = laenge - endungLaenge;
+    if (!gleich(name + rumpf, endung, endungLaenge))
+        return false;
+    for (std::size_t i = 0; i + kernLaenge <= rumpf; ++i)
+        if (gleich(name + i, kern, kernLaenge))
+            return true;
+    return false;
+}
+
+// The readings in the folder, newest first, in one pass over it: every name read once,
+// every file asked once relative to the open folder, its time kept as a number. Besides
+// ordinary files it lists named pipes, devices, sockets and dangling links under a
+// reading's name, which then show as unreadable; folders it leaves out. A name that is no
+// valid text in the system's encoding is one in an old Windows encoding (as an old stick,
+// a ZIP archive or a Windows share leaves them): it is listed decoded, with its bytes,
+// unless a listed name reads the same (the rename would find that name taken).
+std::vector<Datei> auflisten(const QString& ordner, bool& ordnerDa)
+{
+    std::vector<Datei> dateien;
+    QByteArray ordnerpfad = QFile::encodeName(ordner);
+    DIR* verzeichnis = ::opendir(ordnerpfad.constData());
+    ordnerDa = verzeichnis != nullptr;
+    if (!verzeichnis)
+        return dateien;
+    if (!ordnerpfad.endsWith('/'))
+        ordnerpfad += '/';
+    const int ordnerFd = ::dirfd(verzeichnis);
+    std::vector<Datei> alte;
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const std::size_t laenge = std::strlen(eintrag->d_name);
+        if (!istLegungsname(eintrag->d_name, laenge))
+            continue;
+        struct stat status {};
+        if (::fstatat(ordnerFd, eintrag->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        // A link counts as what it points to; a dangling one stays listed, as unreadable.
+        if (S_ISLNK(status.st_mode)) {
+            struct stat ziel {};
+            if (::fstatat(ordnerFd, eintrag->d_name, &ziel, 0) == 0)
+                status = ziel;
+        }
+        if (S_ISDIR(status.st_mode))
+            continue;
+        const QByteArray roh(eintrag->d_name, qsizetype(laenge));
+        Datei d;
+        d.name = QFile::decodeName(roh);
+        d.pfad = ordnerpfad + roh;
+        d.groesse = qint64(status.st_size);
+        d.geaendert = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        if (QFile::encodeName(d.name) == roh) {
+            dateien.push_back(std::move(d));
+        } else {
+            d.name = rtf::decodeWindows1252(roh);
+            d.rohname = roh;
+            alte.push_back(std::move(d));
+        }
+    }
+    ::closedir(verzeichnis);
+    if (!alte.empty()) {
+        QSet<QString> namen;
+        namen.reserve(qsizetype(dateien.size()));
+        for (const Datei& d : dateien)
+            namen.insert(d.name);
+        for (Datei& d : alte)
+            if (!namen.contains(d.name))
+                dateien.push_back(std::move(d));
+    }
+    // Newest first, so that the top of the list fills first; the same time by name.
+    std::sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) {
+        if (a.geaendert != b.geaendert)
+            return a.geaendert > b.geaendert;
+        return a.name < b.name;
+    });
+    return dateien;
 }
 
 } // namespace
@@ -97,15 +201,12 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     nachrangig();
     auto melden = [this](auto aufruf) { QMetaObject::invokeMethod(this, std::move(aufruf), Qt::QueuedConnection); };
 
-    const QDir ordner(ordner_);
-    if (!ordner.exists()) {
+    bool ordnerDa = false;
+    std::vector<Datei> alleDateien = auflisten(ordner_, ordnerDa);
+    if (!ordnerDa) {
         melden([this] { beendet({}, false); });
         return;
     }
-    // Newest first, so that the top of the list fills first. Files without read rights
-    // are listed too: they show as unreadable.
-    const QFileInfoList dateien =
-        ordner.entryInfoList(QStringList{legungsname::dateimuster()}, QDir::Files | QDir::System, QDir::Time);
 
     bool cacheVeraltet = false;
     if (bekannt.isEmpty()) {
@@ -113,41 +214,20 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         cacheVeraltet = bekannt.isEmpty();
     }
 
-    const int gesamt = int(dateien.size());
+    const int gesamt = int(alleDateien.size());
     QStringList namen;
+    namen.reserve(gesamt);
     QList<legungsdatei::Eintrag> alle, stueck;
-    // Name, size and time taken here once, so that the reading threads share no file info.
-    struct Datei {
-        QString name;
-        QByteArray pfad; // in the system's bytes
-        qint64 groesse, geaendert;
-        QByteArray rohname; // only for a name in an old encoding
-    };
-    QList<Datei> alleDateien;
-    for (const QFileInfo& info : std::as_const(dateien))
-        alleDateien << Datei{info.fileName(),
-                             QFile::encodeName(info.absoluteFilePath()),
-                             info.size(),
-                             info.lastModified().toMSecsSinceEpoch(),
-                             {}};
-    // Names in an old Windows encoding, which Qt leaves out; one that reads the same as a
-    // name listed already stays out (the rename would find that name taken).
-    for (altnamen::Datei& alt : altnamen::auflisten(ordner_)) {
-        const bool schonDa =
-            std::any_of(alleDateien.cbegin(), alleDateien.cend(), [&](const Datei& d) { return d.name == alt.name; });
-        if (!schonDa)
-            alleDateien << Datei{alt.name, altnamen::pfad(ordner_, alt.rohname), alt.groesse, alt.geaendert,
-                                 alt.rohname};
-    }
-    QList<Datei> zuLesen;
-    for (const Datei& d : std::as_const(alleDateien)) {
+    stueck.reserve(std::min(qsizetype(gesamt), bekannt.size()));
+    std::vector<Datei> zuLesen;
+    for (Datei& d : alleDateien) {
         namen << d.name;
         const auto bekannter = bekannt.constFind(d.name);
         if (bekannter != bekannt.cend() && bekannter->groesse == d.groesse && bekannter->geaendert == d.geaendert) {
             stueck << *bekannter;
             stueck.last().rohname = d.rohname; // the cache keeps no bytes of names
         } else {
-            zuLesen << d;
+            zuLesen.push_back(std::move(d));
         }
     }
     if (bekannt.size() != stueck.size())
@@ -170,7 +250,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         if (halt->load())
             return false;
         const qsizetype i = naechste.fetch_add(1);
-        if (i >= zuLesen.size())
+        if (i >= qsizetype(zuLesen.size()))
             return false;
         const Datei& d = zuLesen[i];
         legungsdatei::Eintrag e;
@@ -186,7 +266,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     };
     const int helfer = std::clamp(QThread::idealThreadCount() - 1, 0, 7);
     std::vector<std::thread> faeden;
-    for (int h = 0; h < helfer && h + 1 < zuLesen.size(); ++h)
+    for (int h = 0; h < helfer && h + 1 < qsizetype(zuLesen.size()); ++h)
         faeden.emplace_back([&] {
             nachrangig();
             while (eineLesen()) {
