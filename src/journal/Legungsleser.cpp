@@ -185,6 +185,52 @@ void Legungsleser::starten()
     faden_->start(QThread::LowPriority);
 }
 
+void Legungsleser::annehmen(Meldung meldung)
+{
+    warteschlange_ << std::move(meldung);
+    if (!weitergabeGeplant_) {
+        weitergabeGeplant_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { weitergeben(); }, Qt::QueuedConnection);
+    }
+}
+
+// Hands on the reports in slices of at most a few thousand entries, one slice per pass of
+// the event loop: the list takes every slice in a few milliseconds and draws between two
+// of them, where 20,000 readings from the cache in one piece held the window for a tenth
+// of a second and more. A call queued from here runs in the next pass, after the timers
+// and the painting that are due.
+void Legungsleser::weitergeben()
+{
+    constexpr qsizetype scheibe = 2000;
+    weitergabeGeplant_ = false;
+    if (warteschlange_.isEmpty())
+        return;
+    Meldung& vorn = warteschlange_.first();
+    if (vorn.ende) {
+        const Meldung ende = warteschlange_.takeFirst();
+        beendet(ende.namen, ende.ordnerDa);
+    } else {
+        QList<legungsdatei::Eintrag> teil;
+        int fertig = vorn.fertig;
+        const int gesamt = vorn.gesamt;
+        if (vorn.eintraege.size() > scheibe) {
+            teil = vorn.eintraege.first(scheibe);
+            vorn.eintraege.remove(0, scheibe);
+            fertig -= int(vorn.eintraege.size());
+        } else {
+            teil = warteschlange_.takeFirst().eintraege;
+        }
+        emit gelesen(teil);
+        emit fortschritt(fertig, gesamt);
+    }
+    if (!warteschlange_.isEmpty() && !weitergabeGeplant_) {
+        weitergabeGeplant_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { weitergeben(); }, Qt::QueuedConnection);
+    }
+}
+
 void Legungsleser::beendet(const QStringList& namen, bool ordnerDa)
 {
     laeuft_ = false;
@@ -199,12 +245,15 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
 {
     const std::shared_ptr<std::atomic<bool>> halt = halt_;
     nachrangig();
-    auto melden = [this](auto aufruf) { QMetaObject::invokeMethod(this, std::move(aufruf), Qt::QueuedConnection); };
+    auto melden = [this](Meldung m) {
+        QMetaObject::invokeMethod(
+            this, [this, m = std::move(m)]() mutable { annehmen(std::move(m)); }, Qt::QueuedConnection);
+    };
 
     bool ordnerDa = false;
     std::vector<Datei> alleDateien = auflisten(ordner_, ordnerDa);
     if (!ordnerDa) {
-        melden([this] { beendet({}, false); });
+        melden(Meldung{{}, 0, 0, true, {}, false});
         return;
     }
 
@@ -232,12 +281,16 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     }
     if (bekannt.size() != stueck.size())
         cacheVeraltet = true; // removed or changed readings
-    alle = stueck;
     const int schonDa = int(stueck.size());
-    melden([this, stueck = std::move(stueck), schonDa, gesamt] {
-        emit gelesen(stueck);
-        emit fortschritt(schonDa, gesamt);
+    // In the list's own order, newest first: the list takes them as they come, and the
+    // first slice already holds the newest readings.
+    std::sort(stueck.begin(), stueck.end(), [](const legungsdatei::Eintrag& a, const legungsdatei::Eintrag& b) {
+        if (a.ordnung != b.ordnung)
+            return a.ordnung > b.ordnung;
+        return a.dateiname < b.dateiname;
     });
+    alle = stueck;
+    melden(Meldung{std::move(stueck), schonDa, gesamt, false, {}, true});
     stueck.clear();
 
     // The files that must be read are shared out among the cores: each thread takes the
@@ -289,10 +342,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         fertig += int(teil.size());
         alle << teil;
         cacheVeraltet = true;
-        melden([this, teil = std::move(teil), fertig, gesamt] {
-            emit gelesen(teil);
-            emit fortschritt(fertig, gesamt);
-        });
+        melden(Meldung{std::move(teil), fertig, gesamt, false, {}, true});
         seitMeldung.restart();
     };
     while (eineLesen())
@@ -304,7 +354,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         return;
     if (cacheVeraltet)
         legungscache::speichern(cachedatei_, alle);
-    melden([this, namen = std::move(namen)] { beendet(namen, true); });
+    melden(Meldung{{}, 0, 0, true, std::move(namen), true});
 #ifdef __GLIBC__
     // Reading has left freed memory in the arenas of every thread; give it back.
     malloc_trim(0);
