@@ -105,6 +105,20 @@ OpenedFile openRegularFile(QFile& file, const QByteArray& nativePath)
     return OpenedFile::Regular;
 }
 
+OpenedFile openRegularFile(QFile& file, const QString& path)
+{
+    // The resources built into the program are no names of the system, and no pipe can stand
+    // among them: Qt opens them itself.
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        if (file.open(QIODevice::ReadOnly))
+            return OpenedFile::Regular;
+        errno = ENOENT;
+        return OpenedFile::Failed;
+    }
+    return openRegularFile(file, QFile::encodeName(path));
+}
+
 Result<QByteArray> readFile(const QString& path, qint64 limit)
 {
     QFile file;

@@ -29,9 +29,7 @@ enum class OpenedFile {
 // Everything that reads a file the user or another program may have put there goes
 // through here.
 OpenedFile openRegularFile(QFile& file, const QByteArray& nativePath);
-inline OpenedFile openRegularFile(QFile& file, const QString& path)
-{
-    return openRegularFile(file, QFile::encodeName(path));
-}
+// The same for a name as text; a name of Qt's resources (":/…") opens from the program itself.
+OpenedFile openRegularFile(QFile& file, const QString& path);
 
 } // namespace ui
