@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -322,6 +323,52 @@ private slots:
         QCOMPARE(t.app.seams.messages->shown.size(), 0);
         QFile(t.app.path(QStringLiteral("legungen/legung_Gesperrt_07.02.2021 - 11:00.rtf")))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // Which names of the folder are readings: "*legung*.rtf" in either case, no hidden file,
+    // no folder; a link counts as what it points to, a dangling one as unreadable. Many
+    // readings come in slices and still all of them, each once, newest first.
+    void welcheDateienZaehlen()
+    {
+        Journal t;
+        const QString eins = QStringLiteral("legung_Eins_03.02.2021 - 10:15.rtf");
+        t.schreiben(eins, legung(QStringLiteral("Erste Legung")));
+        t.schreiben(QStringLiteral("LEGUNG_Gross_04.02.2021 - 10:15.RTF"), legung(QStringLiteral("Gross")));
+        t.schreiben(QStringLiteral("Meine Legung.Rtf"), legung(QStringLiteral("Von Hand")));
+        t.schreiben(QStringLiteral("xlegungx.rtf"), legung(QStringLiteral("Mitten im Namen")));
+        t.schreiben(QStringLiteral(".legung_Versteckt_05.02.2021 - 10:15.rtf"), legung(QStringLiteral("versteckt")));
+        t.schreiben(QStringLiteral("legung.rtf.bak"), legung(QStringLiteral("Sicherung")));
+        t.schreiben(QStringLiteral("legung_notiz.txt"), legung(QStringLiteral("Notiz")));
+        QVERIFY(
+            QDir(t.app.path(QStringLiteral("legungen"))).mkdir(QStringLiteral("legung_Ordner_06.02.2021 - 10:15.rtf")));
+        QVERIFY(QFile::link(eins, t.app.path(QStringLiteral("legungen/legung_Verweis_07.02.2021 - 10:15.rtf"))));
+        QVERIFY(QFile::link(QStringLiteral("weg.rtf"),
+                            t.app.path(QStringLiteral("legungen/legung_Ins Leere_08.02.2021 - 10:15.rtf"))));
+        setzeZeit(t.app.path(QStringLiteral("legungen/Meine Legung.Rtf")), QDateTime(QDate(2020, 6, 1), QTime(12, 0)));
+        setzeZeit(t.app.path(QStringLiteral("legungen/xlegungx.rtf")), QDateTime(QDate(2020, 5, 1), QTime(12, 0)));
+        constexpr int viele = 4500;
+        for (int i = 0; i < viele; ++i)
+            t.schreiben(QStringLiteral("legung_Reihe %1_01.01.2019 - 08:00.rtf").arg(i, 4, 10, QLatin1Char('0')),
+                        legung(QStringLiteral("Reihe")));
+        for (int durchgang = 0; durchgang < 2; ++durchgang) { // read, then from the cache
+            t.oeffnen();
+            QStringList namen;
+            for (const legungsdatei::Eintrag& e : t.j->eintraege())
+                namen << e.dateiname;
+            QCOMPARE(namen.size(), viele + 6);
+            QCOMPARE(QSet<QString>(namen.cbegin(), namen.cend()).size(), namen.size());
+            const QStringList oben = namen.first(6);
+            QCOMPARE(oben, (QStringList{QStringLiteral("legung_Ins Leere_08.02.2021 - 10:15.rtf"),
+                                        QStringLiteral("legung_Verweis_07.02.2021 - 10:15.rtf"),
+                                        QStringLiteral("LEGUNG_Gross_04.02.2021 - 10:15.RTF"), eins,
+                                        QStringLiteral("Meine Legung.Rtf"), QStringLiteral("xlegungx.rtf")}));
+            QCOMPARE(t.zelle(0, 3), QStringLiteral("nicht lesbar"));
+            QCOMPARE(t.zelle(1, 3), QString());
+            t.suchen(QStringLiteral("erste"));
+            QCOMPARE(t.themen(), (QStringList{QStringLiteral("Verweis"), QStringLiteral("Eins")}));
+            MDIForm1::rahmen(t.j)->close();
+            QTRY_VERIFY(!t.main->hatLegungen());
+        }
     }
 
     void oeffnenWieLegungLaden()

@@ -1,26 +1,15 @@
 #include "journal/Altnamen.h"
 
-#include "catalogue/Legungsname.h"
-#include "rtf/TextDecoding.h"
 #include "ui/AtomicFile.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace altnamen {
-
-namespace {
-
-// What Qt itself would skip: a name that does not come back unchanged from text.
-bool lesbarerName(const QByteArray& roh) { return QFile::encodeName(QFile::decodeName(roh)) == roh; }
-
-} // namespace
 
 QByteArray pfad(const QString& ordner, const QByteArray& rohname)
 {
@@ -28,31 +17,6 @@ QByteArray pfad(const QString& ordner, const QByteArray& rohname)
     if (!p.endsWith('/'))
         p += '/';
     return p + rohname;
-}
-
-QList<Datei> auflisten(const QString& ordner)
-{
-    QList<Datei> dateien;
-    DIR* verzeichnis = ::opendir(QFile::encodeName(ordner).constData());
-    if (!verzeichnis)
-        return dateien;
-    static const QRegularExpression muster(QRegularExpression::wildcardToRegularExpression(legungsname::dateimuster()),
-                                           QRegularExpression::CaseInsensitiveOption);
-    while (const dirent* eintrag = ::readdir(verzeichnis)) {
-        const QByteArray roh(eintrag->d_name);
-        if (lesbarerName(roh))
-            continue;
-        const QString name = rtf::decodeWindows1252(roh);
-        if (!muster.match(name).hasMatch())
-            continue;
-        struct stat status {};
-        if (::stat(pfad(ordner, roh).constData(), &status) != 0 || S_ISDIR(status.st_mode))
-            continue;
-        dateien << Datei{roh, name, qint64(status.st_size),
-                         qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000};
-    }
-    ::closedir(verzeichnis);
-    return dateien;
 }
 
 ui::Result<> umbenennen(const QString& ordner, const QByteArray& rohname, const QString& name)

@@ -1,17 +1,16 @@
 #include "journal/Legungsleser.h"
 
-#include "journal/Altnamen.h"
 #include "journal/Legungscache.h"
 
-#include "catalogue/Legungsname.h"
+#include "rtf/TextDecoding.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,9 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -35,6 +37,108 @@ void nachrangig()
 #ifdef Q_OS_LINUX
     setpriority(PRIO_PROCESS, id_t(gettid()), 5);
 #endif
+}
+
+// One reading file as the folder lists it: name, size and time taken once, so that the
+// reading threads share no file info.
+struct Datei {
+    QString name;
+    QByteArray pfad; // in the system's bytes
+    qint64 groesse = 0;
+    qint64 geaendert = 0; // ms since the epoch (UTC)
+    QByteArray rohname;   // only for a name in an old encoding
+};
+
+// A reading's name as legungsname::dateimuster() has it: "*legung*.rtf", letters in either
+// case, no hidden file. Both parts are ASCII, so the bytes of a UTF-8 name and of a name in
+// an old Windows encoding compare alike.
+bool istLegungsname(const char* name, std::size_t laenge)
+{
+    static constexpr char endung[] = ".rtf";
+    static constexpr char kern[] = "legung";
+    constexpr std::size_t endungLaenge = sizeof(endung) - 1, kernLaenge = sizeof(kern) - 1;
+    if (laenge < endungLaenge + kernLaenge || name[0] == '.')
+        return false;
+    auto gleich = [](const char* a, const char* b, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if ((a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i]) != b[i])
+                return false;
+        return true;
+    };
+    const std::size_t rumpf = laenge - endungLaenge;
+    if (!gleich(name + rumpf, endung, endungLaenge))
+        return false;
+    for (std::size_t i = 0; i + kernLaenge <= rumpf; ++i)
+        if (gleich(name + i, kern, kernLaenge))
+            return true;
+    return false;
+}
+
+// The readings in the folder, newest first, in one pass over it: every name read once,
+// every file asked once relative to the open folder, its time kept as a number. Besides
+// ordinary files it lists named pipes, devices, sockets and dangling links under a
+// reading's name, which then show as unreadable; folders it leaves out. A name that is no
+// valid text in the system's encoding is one in an old Windows encoding (as an old stick,
+// a ZIP archive or a Windows share leaves them): it is listed decoded, with its bytes,
+// unless a listed name reads the same (the rename would find that name taken).
+std::vector<Datei> auflisten(const QString& ordner, bool& ordnerDa)
+{
+    std::vector<Datei> dateien;
+    QByteArray ordnerpfad = QFile::encodeName(ordner);
+    DIR* verzeichnis = ::opendir(ordnerpfad.constData());
+    ordnerDa = verzeichnis != nullptr;
+    if (!verzeichnis)
+        return dateien;
+    if (!ordnerpfad.endsWith('/'))
+        ordnerpfad += '/';
+    const int ordnerFd = ::dirfd(verzeichnis);
+    std::vector<Datei> alte;
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const std::size_t laenge = std::strlen(eintrag->d_name);
+        if (!istLegungsname(eintrag->d_name, laenge))
+            continue;
+        struct stat status {};
+        if (::fstatat(ordnerFd, eintrag->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        // A link counts as what it points to; a dangling one stays listed, as unreadable.
+        if (S_ISLNK(status.st_mode)) {
+            struct stat ziel {};
+            if (::fstatat(ordnerFd, eintrag->d_name, &ziel, 0) == 0)
+                status = ziel;
+        }
+        if (S_ISDIR(status.st_mode))
+            continue;
+        const QByteArray roh(eintrag->d_name, qsizetype(laenge));
+        Datei d;
+        d.name = QFile::decodeName(roh);
+        d.pfad = ordnerpfad + roh;
+        d.groesse = qint64(status.st_size);
+        d.geaendert = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        if (QFile::encodeName(d.name) == roh) {
+            dateien.push_back(std::move(d));
+        } else {
+            d.name = rtf::decodeWindows1252(roh);
+            d.rohname = roh;
+            alte.push_back(std::move(d));
+        }
+    }
+    ::closedir(verzeichnis);
+    if (!alte.empty()) {
+        QSet<QString> namen;
+        namen.reserve(qsizetype(dateien.size()));
+        for (const Datei& d : dateien)
+            namen.insert(d.name);
+        for (Datei& d : alte)
+            if (!namen.contains(d.name))
+                dateien.push_back(std::move(d));
+    }
+    // Newest first, so that the top of the list fills first; the same time by name.
+    std::sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) {
+        if (a.geaendert != b.geaendert)
+            return a.geaendert > b.geaendert;
+        return a.name < b.name;
+    });
+    return dateien;
 }
 
 } // namespace
@@ -81,6 +185,52 @@ void Legungsleser::starten()
     faden_->start(QThread::LowPriority);
 }
 
+void Legungsleser::annehmen(Meldung meldung)
+{
+    warteschlange_ << std::move(meldung);
+    if (!weitergabeGeplant_) {
+        weitergabeGeplant_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { weitergeben(); }, Qt::QueuedConnection);
+    }
+}
+
+// Hands on the reports in slices of at most a few thousand entries, one slice per pass of
+// the event loop: the list takes every slice in a few milliseconds and draws between two
+// of them, where 20,000 readings from the cache in one piece held the window for a tenth
+// of a second and more. A call queued from here runs in the next pass, after the timers
+// and the painting that are due.
+void Legungsleser::weitergeben()
+{
+    constexpr qsizetype scheibe = 2000;
+    weitergabeGeplant_ = false;
+    if (warteschlange_.isEmpty())
+        return;
+    Meldung& vorn = warteschlange_.first();
+    if (vorn.ende) {
+        const Meldung ende = warteschlange_.takeFirst();
+        beendet(ende.namen, ende.ordnerDa);
+    } else {
+        QList<legungsdatei::Eintrag> teil;
+        int fertig = vorn.fertig;
+        const int gesamt = vorn.gesamt;
+        if (vorn.eintraege.size() > scheibe) {
+            teil = vorn.eintraege.first(scheibe);
+            vorn.eintraege.remove(0, scheibe);
+            fertig -= int(vorn.eintraege.size());
+        } else {
+            teil = warteschlange_.takeFirst().eintraege;
+        }
+        emit gelesen(teil);
+        emit fortschritt(fertig, gesamt);
+    }
+    if (!warteschlange_.isEmpty() && !weitergabeGeplant_) {
+        weitergabeGeplant_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { weitergeben(); }, Qt::QueuedConnection);
+    }
+}
+
 void Legungsleser::beendet(const QStringList& namen, bool ordnerDa)
 {
     laeuft_ = false;
@@ -95,17 +245,17 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
 {
     const std::shared_ptr<std::atomic<bool>> halt = halt_;
     nachrangig();
-    auto melden = [this](auto aufruf) { QMetaObject::invokeMethod(this, std::move(aufruf), Qt::QueuedConnection); };
+    auto melden = [this](Meldung m) {
+        QMetaObject::invokeMethod(
+            this, [this, m = std::move(m)]() mutable { annehmen(std::move(m)); }, Qt::QueuedConnection);
+    };
 
-    const QDir ordner(ordner_);
-    if (!ordner.exists()) {
-        melden([this] { beendet({}, false); });
+    bool ordnerDa = false;
+    std::vector<Datei> alleDateien = auflisten(ordner_, ordnerDa);
+    if (!ordnerDa) {
+        melden(Meldung{{}, 0, 0, true, {}, false});
         return;
     }
-    // Newest first, so that the top of the list fills first. Files without read rights
-    // are listed too: they show as unreadable.
-    const QFileInfoList dateien =
-        ordner.entryInfoList(QStringList{legungsname::dateimuster()}, QDir::Files | QDir::System, QDir::Time);
 
     bool cacheVeraltet = false;
     if (bekannt.isEmpty()) {
@@ -113,51 +263,34 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         cacheVeraltet = bekannt.isEmpty();
     }
 
-    const int gesamt = int(dateien.size());
+    const int gesamt = int(alleDateien.size());
     QStringList namen;
+    namen.reserve(gesamt);
     QList<legungsdatei::Eintrag> alle, stueck;
-    // Name, size and time taken here once, so that the reading threads share no file info.
-    struct Datei {
-        QString name;
-        QByteArray pfad; // in the system's bytes
-        qint64 groesse, geaendert;
-        QByteArray rohname; // only for a name in an old encoding
-    };
-    QList<Datei> alleDateien;
-    for (const QFileInfo& info : std::as_const(dateien))
-        alleDateien << Datei{info.fileName(),
-                             QFile::encodeName(info.absoluteFilePath()),
-                             info.size(),
-                             info.lastModified().toMSecsSinceEpoch(),
-                             {}};
-    // Names in an old Windows encoding, which Qt leaves out; one that reads the same as a
-    // name listed already stays out (the rename would find that name taken).
-    for (altnamen::Datei& alt : altnamen::auflisten(ordner_)) {
-        const bool schonDa =
-            std::any_of(alleDateien.cbegin(), alleDateien.cend(), [&](const Datei& d) { return d.name == alt.name; });
-        if (!schonDa)
-            alleDateien << Datei{alt.name, altnamen::pfad(ordner_, alt.rohname), alt.groesse, alt.geaendert,
-                                 alt.rohname};
-    }
-    QList<Datei> zuLesen;
-    for (const Datei& d : std::as_const(alleDateien)) {
+    stueck.reserve(std::min(qsizetype(gesamt), bekannt.size()));
+    std::vector<Datei> zuLesen;
+    for (Datei& d : alleDateien) {
         namen << d.name;
         const auto bekannter = bekannt.constFind(d.name);
         if (bekannter != bekannt.cend() && bekannter->groesse == d.groesse && bekannter->geaendert == d.geaendert) {
             stueck << *bekannter;
             stueck.last().rohname = d.rohname; // the cache keeps no bytes of names
         } else {
-            zuLesen << d;
+            zuLesen.push_back(std::move(d));
         }
     }
     if (bekannt.size() != stueck.size())
         cacheVeraltet = true; // removed or changed readings
-    alle = stueck;
     const int schonDa = int(stueck.size());
-    melden([this, stueck = std::move(stueck), schonDa, gesamt] {
-        emit gelesen(stueck);
-        emit fortschritt(schonDa, gesamt);
+    // In the list's own order, newest first: the list takes them as they come, and the
+    // first slice already holds the newest readings.
+    std::sort(stueck.begin(), stueck.end(), [](const legungsdatei::Eintrag& a, const legungsdatei::Eintrag& b) {
+        if (a.ordnung != b.ordnung)
+            return a.ordnung > b.ordnung;
+        return a.dateiname < b.dateiname;
     });
+    alle = stueck;
+    melden(Meldung{std::move(stueck), schonDa, gesamt, false, {}, true});
     stueck.clear();
 
     // The files that must be read are shared out among the cores: each thread takes the
@@ -170,7 +303,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         if (halt->load())
             return false;
         const qsizetype i = naechste.fetch_add(1);
-        if (i >= zuLesen.size())
+        if (i >= qsizetype(zuLesen.size()))
             return false;
         const Datei& d = zuLesen[i];
         legungsdatei::Eintrag e;
@@ -186,7 +319,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
     };
     const int helfer = std::clamp(QThread::idealThreadCount() - 1, 0, 7);
     std::vector<std::thread> faeden;
-    for (int h = 0; h < helfer && h + 1 < zuLesen.size(); ++h)
+    for (int h = 0; h < helfer && h + 1 < qsizetype(zuLesen.size()); ++h)
         faeden.emplace_back([&] {
             nachrangig();
             while (eineLesen()) {
@@ -209,10 +342,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         fertig += int(teil.size());
         alle << teil;
         cacheVeraltet = true;
-        melden([this, teil = std::move(teil), fertig, gesamt] {
-            emit gelesen(teil);
-            emit fortschritt(fertig, gesamt);
-        });
+        melden(Meldung{std::move(teil), fertig, gesamt, false, {}, true});
         seitMeldung.restart();
     };
     while (eineLesen())
@@ -224,7 +354,7 @@ void Legungsleser::durchgang(QHash<QString, legungsdatei::Eintrag> bekannt)
         return;
     if (cacheVeraltet)
         legungscache::speichern(cachedatei_, alle);
-    melden([this, namen = std::move(namen)] { beendet(namen, true); });
+    melden(Meldung{{}, 0, 0, true, std::move(namen), true});
 #ifdef __GLIBC__
     // Reading has left freed memory in the arenas of every thread; give it back.
     malloc_trim(0);

@@ -35,8 +35,19 @@ signals:
     void fertig(const QStringList& namen, bool ordnerDa);
 
 private:
+    // One report of the reading thread: entries read, or the end of the pass.
+    struct Meldung {
+        QList<legungsdatei::Eintrag> eintraege;
+        int fertig = 0, gesamt = 0;
+        bool ende = false;
+        QStringList namen;
+        bool ordnerDa = false;
+    };
+
     void starten();
     void durchgang(QHash<QString, legungsdatei::Eintrag> bekannt);
+    void annehmen(Meldung meldung);
+    void weitergeben();
     void beendet(const QStringList& namen, bool ordnerDa);
 
     QString ordner_;
@@ -46,4 +57,7 @@ private:
     bool laeuft_ = false;
     bool nochmal_ = false;
     QHash<QString, legungsdatei::Eintrag> naechstesBekannt_;
+    // Reports not yet handed on, in their order.
+    QList<Meldung> warteschlange_;
+    bool weitergabeGeplant_ = false;
 };
