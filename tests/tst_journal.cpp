@@ -9,6 +9,7 @@
 #include "journal/Legungscache.h"
 #include "journal/Legungsdatei.h"
 #include "support/Editor.h"
+#include "support/Journal.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
@@ -43,6 +44,7 @@
 
 using testsupport::editorknopf;
 using testsupport::editortext;
+using testsupport::Journal;
 using testsupport::steuerelement;
 
 namespace {
@@ -94,63 +96,6 @@ void setzeZeit(const QString& pfad, const QDateTime& zeit)
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
 }
-
-// The journal on an application folder, opened through its menu entry and filled.
-struct Journal {
-    TestApp app;
-    MDIForm1* main = nullptr;
-    Form_legungen* j = nullptr;
-
-    void schreiben(const QString& name, const QByteArray& inhalt) const
-    {
-        app.writeFile(QStringLiteral("legungen/") + name, inhalt);
-    }
-
-    void oeffnen()
-    {
-        if (!main)
-            main = &app.start();
-        steuerelement<QAction>(main, "legungen")->trigger();
-        j = main->fensterLegungen();
-        QVERIFY(j);
-        QTRY_VERIFY_WITH_TIMEOUT(!j->liestNoch(), 30000);
-    }
-
-    // The window's controls by their objectNames.
-    template <class T = QWidget> T* teil(const char* name) const
-    {
-        return testsupport::steuerelement<T>(j, QString::fromLatin1(name));
-    }
-    QTreeView* liste() const { return teil<QTreeView>("liste"); }
-
-    QAbstractItemModel* modell() const { return liste()->model(); }
-    int zeilen() const { return modell()->rowCount(); }
-    QString zelle(int zeile, int spalte) const { return modell()->index(zeile, spalte).data().toString(); }
-    QStringList themen() const
-    {
-        QStringList t;
-        for (int z = 0; z < zeilen(); ++z)
-            t << zelle(z, 1);
-        return t;
-    }
-    int zeileVon(const QString& thema) const { return int(themen().indexOf(thema)); }
-    void waehlen(const QString& thema) const
-    {
-        const int z = zeileVon(thema);
-        QVERIFY2(z >= 0, qPrintable(thema));
-        // As the user does it: a click on the row.
-        const QModelIndex zeile = modell()->index(z, 1);
-        liste()->scrollTo(zeile);
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, liste()->visualRect(zeile).center());
-        QVERIFY(j->ausgewaehlt());
-        QCOMPARE(j->ausgewaehlt()->thema, thema);
-    }
-    void suchen(const QString& text) const
-    {
-        teil<QLineEdit>("suche")->clear();
-        QTest::keyClicks(teil<QLineEdit>("suche"), text);
-    }
-};
 
 } // namespace
 

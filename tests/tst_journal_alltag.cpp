@@ -9,6 +9,7 @@
 #include "journal/Legungsliste.h"
 #include "journal/Sortierung.h"
 #include "support/Editor.h"
+#include "support/Journal.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "ui/RichTextBox.h"
@@ -34,6 +35,7 @@
 #include <QUrl>
 
 using testsupport::editorknopf;
+using testsupport::Journal;
 using testsupport::steuerelement;
 
 namespace {
@@ -98,49 +100,6 @@ QStringList seitentexte(const QString& pdf)
         seiten.removeLast();
     return seiten;
 }
-
-// The journal on an application folder, opened through its menu entry and filled.
-struct Journal {
-    TestApp app;
-    MDIForm1* main = nullptr;
-    Form_legungen* j = nullptr;
-
-    void schreiben(const QString& name, const QByteArray& inhalt) const
-    {
-        app.writeFile(QStringLiteral("legungen/") + name, inhalt);
-    }
-    void oeffnen()
-    {
-        if (!main)
-            main = &app.start();
-        steuerelement<QAction>(main, "legungen")->trigger();
-        j = main->fensterLegungen();
-        QVERIFY(j);
-        QTRY_VERIFY_WITH_TIMEOUT(!j->liestNoch(), 30000);
-    }
-    template <class T = QWidget> T* teil(const char* name) const
-    {
-        return testsupport::steuerelement<T>(j, QString::fromLatin1(name));
-    }
-    QTreeView* liste() const { return teil<QTreeView>("liste"); }
-    QAbstractItemModel* modell() const { return liste()->model(); }
-    int zeilen() const { return modell()->rowCount(); }
-    QStringList themen() const
-    {
-        QStringList t;
-        for (int z = 0; z < zeilen(); ++z)
-            t << modell()->index(z, 1).data().toString();
-        return t;
-    }
-    void waehlen(const QString& thema, Qt::KeyboardModifiers tasten = {}) const
-    {
-        const int z = int(themen().indexOf(thema));
-        QVERIFY2(z >= 0, qPrintable(thema));
-        const QModelIndex zeile = modell()->index(z, 1);
-        liste()->scrollTo(zeile);
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, tasten, liste()->visualRect(zeile).center());
-    }
-};
 
 // Four readings whose order differs in every column.
 void vierLegungen(const Journal& t)
