@@ -9,6 +9,7 @@
 #include "editor/Schnappschuss.h"
 #include "rtf/RtfReader.h"
 #include "ui/AppError.h"
+#include "ui/ButtonKeys.h"
 #include "ui/ErrorReport.h"
 #include "ui/Failures.h"
 #include "ui/FileRead.h"
@@ -27,7 +28,6 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -131,26 +131,18 @@ void Form_editor::tastaturEinrichten()
     // Save, load and print from the keyboard, each exactly its button: a disabled one does nothing.
     // The insert buttons too, with Shift: the text box keeps Ctrl and a letter for itself
     // (Ctrl+K, Ctrl+D and others edit the line under X11).
-    const std::pair<QKeySequence, QPushButton*> kuerzel[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_S), speichernKnopf_},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), ladenKnopf_},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), kartentextKnopf_},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), themaKnopf_},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), datumKnopf_},
-    };
+    ui::clickButtonsOnKeys(this, {
+                                     {QKeySequence(Qt::CTRL | Qt::Key_S), speichernKnopf_},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_O), ladenKnopf_},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
+                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), kartentextKnopf_},
+                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), themaKnopf_},
+                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), datumKnopf_},
+                                 });
     // The buttons had no tooltip; now it names the key.
     kartentextKnopf_->setToolTip(QStringLiteral("Strg+Umschalt+K"));
     themaKnopf_->setToolTip(QStringLiteral("Strg+Umschalt+T"));
     datumKnopf_->setToolTip(QStringLiteral("Strg+Umschalt+D"));
-    for (const auto& [taste, ziel] : kuerzel) {
-        auto* kurz = new QShortcut(taste, this);
-        kurz->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(kurz, &QShortcut::activated, ziel, [ziel] {
-            if (ziel->isEnabled())
-                ziel->click();
-        });
-    }
     // Tab writes a tab into the reading, and Ctrl+Tab is the main window's way from window to
     // window: Escape leads out of the text to the buttons below it, Shift+Tab back up.
     textFeld_->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "journal/Exportlauf.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
+#include "ui/ButtonKeys.h"
 #include "ui/ErrorReport.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"
@@ -330,18 +331,10 @@ void Form_legungen::steuerelementeAnlegen()
     ui::connectGuarded(loeschenKnopf_, &QPushButton::clicked, this, meldungen, [this] { loeschen(); });
 
     // Each key exactly its button: a disabled one does nothing. Delete is the list's own (eventFilter).
-    const std::pair<QKeySequence, QPushButton*> kuerzel[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
-        {QKeySequence(Qt::CTRL | Qt::Key_E), exportKnopf_},
-    };
-    for (const auto& [taste, ziel] : kuerzel) {
-        auto* kurz = new QShortcut(taste, this);
-        kurz->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(kurz, &QShortcut::activated, ziel, [ziel] {
-            if (ziel->isEnabled())
-                ziel->click();
-        });
-    }
+    ui::clickButtonsOnKeys(this, {
+                                     {QKeySequence(Qt::CTRL | Qt::Key_P), druckenKnopf_},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_E), exportKnopf_},
+                                 });
     for (int spalte = 0; spalte < Legungsliste::AnzahlSpalten; ++spalte) {
         auto* kurz = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + spalte)), this);
         kurz->setContext(Qt::WidgetWithChildrenShortcut);
