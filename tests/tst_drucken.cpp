@@ -6,6 +6,7 @@
 #include "support/Editor.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
+#include "support/Werkzeug.h"
 #include "ui/RichTextBox.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ using testsupport::editorknopf;
 using testsupport::editortext;
 using testsupport::steuerelement;
 using testsupport::thema;
+using testsupport::werkzeug;
 
 namespace {
 
@@ -39,15 +41,6 @@ struct Seite {
     QSizeF groesse;
     QList<Wort> woerter;
 };
-
-QString werkzeug(const QString& name, const QStringList& args)
-{
-    QProcess p;
-    p.start(name, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QList<Seite> seiten(const QString& pdf)
 {

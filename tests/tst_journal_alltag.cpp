@@ -12,6 +12,7 @@
 #include "support/Journal.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
+#include "support/Werkzeug.h"
 #include "ui/RichTextBox.h"
 #include "ui/Settings.h"
 #include "ui/Trash.h"
@@ -37,6 +38,7 @@
 using testsupport::editorknopf;
 using testsupport::Journal;
 using testsupport::steuerelement;
+using testsupport::werkzeug;
 
 namespace {
 
@@ -80,15 +82,6 @@ QImage farbbild(const QColor& farbe)
     QImage bild(240, 120, QImage::Format_RGB32);
     bild.fill(farbe);
     return bild;
-}
-
-QString werkzeug(const QString& name, const QStringList& args)
-{
-    QProcess p;
-    p.start(name, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The text of each page of a PDF.
