@@ -2,13 +2,13 @@
 // largest pattern with every position taken; and reading a reading of 5 MB that
 // holds such pictures.
 #include "LaufendesProgramm.h"
+#include "catalogue/Legemuster.h"
 #include "editor/Form_editor.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "support/Editor.h"
 #include "support/Steuerelement.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
 #include "table/Tischkarte.h"
 #include "ui/RichTextBox.h"
 

@@ -1,6 +1,6 @@
 // The reader of the pattern caption files: any bytes, never a crash, and every
 // line it hands back is free of line breaks.
-#include "table/Textzeilen.h"
+#include "catalogue/Textzeilen.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // background, remembered in the cache, and never written.
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
+#include "catalogue/Legemuster.h"
 #include "editor/Form_editor.h"
 #include "journal/Balkendiagramm.h"
 #include "journal/Form_legungen.h"
@@ -13,7 +14,6 @@
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
 #include "table/Tischkarte.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"

@@ -1,12 +1,12 @@
 // The spread table: window and deck, scatter and shuffle, the drag and the turn.
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
+#include "catalogue/Legemuster.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
 #include "table/KartenZiehen.h"
-#include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
 #include "table/Tischkarte.h"
 #include "ui/PictureBox.h"

@@ -1,13 +1,13 @@
 // The spread patterns on the table: positions, numbers, legends, the start-up
 // choice and the captions of the pattern buttons.
 #include "app/MDIForm1.h"
+#include "catalogue/Legemuster.h"
+#include "catalogue/Textzeilen.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "support/Tisch.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
-#include "table/Textzeilen.h"
 #include "table/Tischkarte.h"
 #include "ui/Platform.h"
 #include "ui/RichTextBox.h"

@@ -3,12 +3,12 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
+#include "catalogue/Legemuster.h"
 #include "editor/Form_editor.h"
 #include "support/Editor.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
 #include "table/Tischkarte.h"
 #include "ui/PictureBox.h"
 #include "ui/RichTextBox.h"
@@ -324,9 +324,9 @@ void TestLegebild::aSpreadLaidBackReplacesTheOneBefore()
     QVERIFY(!a.isEmpty() && !b.isEmpty());
 
     Programm p;
-    p.tisch->legebildAuflegen(musterA, a);
+    p.tisch->legebildAuflegen(legemuster::eingebautes(musterA), a);
     QCOMPARE(legebild::positionenText(p.tisch->legebildAufnehmen().belegungen), legungA);
-    p.tisch->legebildAuflegen(musterB, b);
+    p.tisch->legebildAuflegen(legemuster::eingebautes(musterB), b);
 
     const legebild::Aufnahme aufnahme = p.tisch->legebildAufnehmen();
     QCOMPARE(aufnahme.muster, musterB);

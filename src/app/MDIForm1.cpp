@@ -3,12 +3,12 @@
 
 #include "catalogue/Einstellungen.h"
 #include "catalogue/Katalog.h"
+#include "catalogue/Legemuster.h"
+#include "catalogue/Musternamen.h"
 #include "catalogue/Produkt.h"
 #include "editor/Form_editor.h"
 #include "journal/Form_legungen.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
-#include "table/Textzeilen.h"
 #include "ui/AppError.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileRead.h"
@@ -198,15 +198,7 @@ void MDIForm1::zeigeLegungen()
 void MDIForm1::verdrahten(Form_legungen& journal)
 {
     journal.musterBezeichnung = [ordner = anwendungsordner_](int muster) {
-        // The caption the table's button shows: the last line of the pattern's caption file.
-        const ui::Result<QByteArray> datei =
-            ui::readFile(katalog::ressourcenpfad(ordner, legemuster::beschriftungsdatei(muster)));
-        if (!datei)
-            return QString();
-        const QStringList zeilen = legemuster::textzeilen(*datei);
-        if (!zeilen.isEmpty() && !zeilen.last().trimmed().isEmpty())
-            return zeilen.last().trimmed();
-        return QString();
+        return legemuster::beschriftung(ordner, muster);
     };
     // Along the path of "LEGUNG LADEN" after its dialog; the editor comes forward with the reading.
     ui::connectGuarded(&journal, &Form_legungen::oeffnenGewuenscht, this, *plattform_.messages,
@@ -217,7 +209,7 @@ void MDIForm1::verdrahten(Form_legungen& journal)
     ui::connectGuarded(&journal, &Form_legungen::aufDenTischGewuenscht, this, *plattform_.messages,
                        [this](int muster, const QList<legebild::Belegung>& belegungen) {
                            Form_kartenlegen* tisch = fensterKartenlegen();
-                           tisch->legebildAuflegen(muster, belegungen);
+                           tisch->legebildAuflegen(legemuster::eingebautes(muster), belegungen);
                            zeige(tisch);
                        });
 }

@@ -29,6 +29,9 @@ enum class Richtung;
 namespace legebild {
 struct Belegung;
 }
+namespace legemuster {
+struct Muster;
+}
 
 namespace ui {
 struct Platform;
@@ -79,7 +82,7 @@ public:
     // its pattern chosen as a click on its button would, its cards centred on their
     // positions and turned as they were saved, the viewer showing the last turned one.
     // The other cards stay where they lie.
-    void legebildAuflegen(int muster, const QList<legebild::Belegung>& belegungen);
+    void legebildAuflegen(const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen);
 
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
     int ausgewaehltesLegemuster() const;

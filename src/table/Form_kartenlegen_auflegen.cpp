@@ -1,8 +1,8 @@
 // Laying a saved spread back on the table.
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
+#include "catalogue/Legemuster.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
 #include "ui/AppError.h"
 #include "ui/Twips.h"
 
@@ -11,9 +11,10 @@
 
 #include <algorithm>
 
-void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegung>& belegungen)
+void Form_kartenlegen::legebildAuflegen(const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen)
 {
-    if (!legemuster::gueltig(muster))
+    const int eingebaut = muster.eingebaut;
+    if (!legemuster::gueltig(eingebaut))
         return;
     // Back to the deck, face down, whatever lies on a position: an earlier spread's
     // cards would otherwise lie above this one's and be what "Legebild einfügen" records.
@@ -32,9 +33,9 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
     // As the user's click: the button selected, then its handler (legend and positions).
     {
         const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
-        musterKnoepfe_[muster]->setChecked(true);
+        musterKnoepfe_[eingebaut]->setChecked(true);
     }
-    legemusterGewaehlt(muster);
+    legemusterGewaehlt(eingebaut);
 
     QList<legebild::Belegung> geordnet = belegungen;
     std::stable_sort(geordnet.begin(), geordnet.end(),
@@ -47,7 +48,7 @@ void Form_kartenlegen::legebildAuflegen(int muster, const QList<legebild::Belegu
         // does not have leaves the card where it lies.
         int rahmen = 0;
         for (int k = 1; k <= legemuster::positionen && rahmen == 0; ++k)
-            if (legemuster::nummer(muster, k) == b.position)
+            if (legemuster::nummer(eingebaut, k) == b.position)
                 rahmen = k;
         if (rahmen == 0)
             continue;

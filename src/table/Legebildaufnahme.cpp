@@ -2,8 +2,8 @@
 
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
+#include "catalogue/Legemuster.h"
 #include "table/Form_kartenlegen.h"
-#include "table/Legemuster.h"
 #include "table/Positionsrahmen.h"
 #include "ui/Fonts.h"
 #include "ui/PictureBox.h"

@@ -1,4 +1,4 @@
-#include "table/Textzeilen.h"
+#include "catalogue/Textzeilen.h"
 
 #include "rtf/TextDecoding.h"
 
