@@ -3,6 +3,7 @@
 #include "catalogue/EigeneLegemuster.h"
 #include "catalogue/Legemuster.h"
 #include "catalogue/Legemusterformat.h"
+#include "support/ScriptedPlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,44 @@ private slots:
         QVERIFY(liste[0].datei != liste[1].datei);
         QCOMPARE(eigenelegemuster::freierName(liste, QStringLiteral("zwei wege")), "zwei wege (2)");
         QCOMPARE(eigenelegemuster::freierName(liste, QStringLiteral("Drei")), "Drei");
+    }
+
+    // An import and a reading's spread never replace an own spread of the same name unasked.
+    void takingASpreadInAsksAboutTheSameName()
+    {
+        QVERIFY(eigenelegemuster::speichern(klein()));
+        ScriptedMessages fragen;
+        // The same spread again: nothing to ask, nothing written.
+        auto datei = eigenelegemuster::aufnehmen(klein(), fragen);
+        QVERIFY(datei && *datei);
+        QVERIFY(fragen.shown.isEmpty());
+
+        Muster anders = klein();
+        anders.name = "ZWEI WEGE";
+        anders.beschreibung = "Anders beschrieben.";
+        enum { Ersetzen, BeideBehalten, Abbrechen };
+        fragen.chosen = {Abbrechen, BeideBehalten, Ersetzen};
+        QCOMPARE(*eigenelegemuster::aufnehmen(anders, fragen), std::nullopt);
+        QCOMPARE(fragen.shown.size(), 1);
+        QCOMPARE(fragen.shown[0].title, "Abfrage");
+        QCOMPARE(fragen.shown[0].choices, QStringList({"Ersetzen", "Beide behalten", "Abbrechen"}));
+        QCOMPARE(fragen.shown[0].escape, int(Abbrechen));
+        QVERIFY(fragen.shown[0].text.contains("„ZWEI WEGE (2)“"));
+        QCOMPARE(eigenelegemuster::auflisten().size(), 1);
+
+        QVERIFY(*eigenelegemuster::aufnehmen(anders, fragen));
+        QList<eigenelegemuster::Eintrag> liste = eigenelegemuster::auflisten();
+        QCOMPARE(liste.size(), 2);
+        QVERIFY(eigenelegemuster::mitNamen(liste, "Zwei Wege (2)"));
+        QCOMPARE(eigenelegemuster::mitNamen(liste, "Zwei Wege (2)")->muster->beschreibung, "Anders beschrieben.");
+
+        anders.beschreibung = "Ersetzt.";
+        const auto ersetzt = eigenelegemuster::aufnehmen(anders, fragen);
+        QVERIFY(ersetzt && *ersetzt);
+        liste = eigenelegemuster::auflisten();
+        QCOMPARE(liste.size(), 2);
+        QCOMPARE(eigenelegemuster::lesen(**ersetzt).muster->beschreibung, "Ersetzt.");
+        QCOMPARE(eigenelegemuster::mitNamen(liste, "Zwei Wege")->muster->name, "ZWEI WEGE");
     }
 
     void badSpreadFilesAreRefusedWithTheirReason_data()

@@ -3,6 +3,7 @@
 #include "catalogue/Legemusterformat.h"
 #include "ui/AtomicFile.h"
 #include "ui/FileRead.h"
+#include "ui/Platform.h"
 #include "ui/XdgFolders.h"
 
 #include <QCollator>
@@ -139,6 +140,39 @@ QString freierName(const QList<Eintrag>& eintraege, const QString& name)
         if (!mitNamen(eintraege, kandidat))
             return kandidat;
     }
+}
+
+ui::Result<std::optional<QString>> aufnehmen(const legemuster::Muster& muster, ui::MessageBoxes& fragen)
+{
+    legemuster::Muster neu = muster;
+    neu.eingebaut = 0;
+    const QList<Eintrag> eintraege = auflisten();
+    for (const Eintrag& e : eintraege)
+        if (e.muster && *e.muster == neu)
+            return std::optional<QString>(e.datei);
+    const std::optional<Eintrag> gleichnamig = mitNamen(eintraege, neu.name);
+    QString datei;
+    if (gleichnamig) {
+        const QString frei = freierName(eintraege, neu.name);
+        enum { Ersetzen, BeideBehalten, Abbrechen };
+        const int antwort = fragen.choose(
+            QStringLiteral("Abfrage"),
+            QStringLiteral("Es gibt schon ein eigenes Legemuster „%1“.\r\n\r\nSoll das neue es ersetzen, sollen "
+                           "beide bleiben (das neue heißt dann „%2“), oder wollen Sie abbrechen?")
+                .arg(gleichnamig->muster->name, frei),
+            {QStringLiteral("Ersetzen"), QStringLiteral("Beide behalten"), QStringLiteral("Abbrechen")}, BeideBehalten,
+            Abbrechen);
+        if (antwort == Ersetzen)
+            datei = gleichnamig->datei;
+        else if (antwort == BeideBehalten)
+            neu.name = frei;
+        else
+            return std::optional<QString>();
+    }
+    ui::Result<QString> geschrieben = speichern(neu, datei);
+    if (!geschrieben)
+        return geschrieben.failure();
+    return std::optional<QString>(*geschrieben);
 }
 
 legemuster::Muster keltischesKreuz()

@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace ui {
+class MessageBoxes;
+}
+
 // The user's own spreads: one JSON file per spread in
 // ${XDG_DATA_HOME:-~/.local/share}/velmora/legemuster/, written atomically, never in the
 // application folder. A file that cannot be used is listed with the reason, never half read.
@@ -47,5 +51,12 @@ std::optional<Eintrag> mitNamen(const QList<Eintrag>& eintraege, const QString& 
 
 // The name, or "Name (2)", "Name (3)" …: the first that no listed spread has.
 QString freierName(const QList<Eintrag>& eintraege, const QString& name);
+
+// Takes a spread into the own ones, as an import and a reading's spread do. The same
+// spread already there is left as it is; one of the same name but other content is never
+// silently replaced: the user is asked whether to replace it, keep both (the new one
+// under a free name) or cancel. Returns the file the spread is in, nothing when the user
+// cancelled.
+ui::Result<std::optional<QString>> aufnehmen(const legemuster::Muster& muster, ui::MessageBoxes& fragen);
 
 } // namespace eigenelegemuster

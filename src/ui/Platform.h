@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,11 @@ public:
     // the buttons say otherwise.
     virtual Answer ask(const QString& title, const QString& text, Answer standard = Answer::Yes,
                        const QuestionButtons& buttons = QuestionButtons()) = 0;
+    // A question with more than two answers: the buttons' captions in order, without an
+    // icon. Returns the index of the button pressed; standard is the one Enter presses,
+    // escape what Escape and the window's close box answer.
+    virtual int choose(const QString& title, const QString& text, const QStringList& buttons, int standard,
+                       int escape) = 0;
 };
 
 class FileDialogs {

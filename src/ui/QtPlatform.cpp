@@ -51,6 +51,24 @@ public:
             return Answer::No;
         return buttons.escape; // closed by the window's own close box
     }
+
+    int choose(const QString& title, const QString& text, const QStringList& buttons, int standard, int escape) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setIcon(QMessageBox::NoIcon);
+        box.setWindowTitle(title);
+        box.setText(text);
+        QList<QPushButton*> knoepfe;
+        for (const QString& caption : buttons)
+            knoepfe << box.addButton(caption, QMessageBox::ActionRole);
+        if (standard >= 0 && standard < knoepfe.size())
+            box.setDefaultButton(knoepfe[standard]);
+        if (escape >= 0 && escape < knoepfe.size())
+            box.setEscapeButton(knoepfe[escape]);
+        box.exec();
+        const auto gedrueckt = knoepfe.indexOf(static_cast<QPushButton*>(box.clickedButton()));
+        return gedrueckt >= 0 ? int(gedrueckt) : escape;
+    }
 };
 
 class QtFileDialogs final : public FileDialogs {

@@ -18,6 +18,20 @@ ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::
     return a;
 }
 
+int ScriptedMessages::choose(const QString& title, const QString& text, const QStringList& buttons, int standard,
+                             int escape)
+{
+    ShownMessage m{Icon::None, title, text, true, ui::Answer::Yes, {}, {}};
+    m.choices = buttons;
+    m.escape = escape;
+    shown.append(m);
+    if (chosen.empty())
+        return standard;
+    const int a = chosen.front();
+    chosen.pop_front();
+    return a;
+}
+
 std::optional<QString> ScriptedFileDialogs::openFileName(const QString& initialFolder, const QString& pattern)
 {
     initialFolders.append(initialFolder);

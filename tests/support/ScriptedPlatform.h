@@ -23,6 +23,8 @@ struct ShownMessage {
     ui::Answer standard = ui::Answer::Yes; // a question's default button
     ui::QuestionButtons buttons;           // a question's captions and its Escape answer
     QString details;                       // a box's details, behind its "Details" button
+    QStringList choices;                   // a question with more answers: its buttons' captions
+    int escape = -1;                       // and the one Escape answers
 };
 
 class ScriptedMessages final : public ui::MessageBoxes {
@@ -31,8 +33,12 @@ public:
     ui::Answer ask(const QString& title, const QString& text, ui::Answer standard,
                    const ui::QuestionButtons& buttons) override;
 
+    int choose(const QString& title, const QString& text, const QStringList& buttons, int standard,
+               int escape) override;
+
     QList<ShownMessage> shown;
     std::deque<ui::Answer> answers; // when empty: the default button
+    std::deque<int> chosen;         // answers to choose(); when empty: the default button
 };
 
 class ScriptedFileDialogs final : public ui::FileDialogs {
