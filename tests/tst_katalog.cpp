@@ -1,5 +1,6 @@
 // The deck's catalogue, the five card menus and showing a card in the viewer.
 #include "app/MDIForm1.h"
+#include "catalogue/Kartennamen.h"
 #include "catalogue/Katalog.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -276,6 +278,65 @@ private slots:
         // The program goes on: the next card shows normally.
         steuerelement<QAction>(&main, "karte", 8)->trigger();
         QVERIFY(steuerelement<RichTextBox>(v, "RTB_karte")->text().contains(QStringLiteral("8 Kelche")));
+    }
+
+    // The words of both traditions, as typing a card and importing a deck read them.
+    void namesOfBothTraditions_data()
+    {
+        QTest::addColumn<QString>("ergebnis");
+        QTest::addColumn<QString>("erwartet");
+        using kartennamen::Tradition;
+        const auto suitAce = [](const char16_t* wort) {
+            return katalog::beschriftung(kartennamen::karte(kartennamen::farbe(wort), 1));
+        };
+        const auto kelch = [](int rang) { return katalog::beschriftung(kartennamen::karte(0, rang)); };
+        const auto trumpf = [](int n, Tradition t) { return katalog::beschriftung(kartennamen::trumpf(n, t)); };
+        const QList<int> knight = kartennamen::raenge(u"knight");
+        QTest::newRow("folded") << kartennamen::falten(u"Königin_der-STÄBE") << "koenigin der staebe";
+        QTest::newRow("disks") << suitAce(u"disks") << "As der Scheiben";
+        QTest::newRow("coins") << suitAce(u"coins") << "As der Scheiben";
+        QTest::newRow("wands") << suitAce(u"wands") << "As der Stäbe";
+        QTest::newRow("knight: Ritter, then Prinz")
+            << kelch(knight.value(0)) + " / " + kelch(knight.value(1)) << "Ritter der Kelche / Prinz der Kelche";
+        QTest::newRow("Rider-Waite knight")
+            << kelch(kartennamen::rang(u"knight", Tradition::RiderWaite)) << "Prinz der Kelche";
+        QTest::newRow("Thoth knight") << kelch(kartennamen::rang(u"knight", Tradition::Thoth)) << "Ritter der Kelche";
+        QTest::newRow("page") << kelch(kartennamen::rang(u"page", Tradition::RiderWaite)) << "Prinzessin der Kelche";
+        QTest::newRow("king") << kelch(kartennamen::rang(u"king", Tradition::RiderWaite)) << "Ritter der Kelche";
+        QTest::newRow("Rider-Waite 8") << trumpf(8, Tradition::RiderWaite) << "11. Kraft";
+        QTest::newRow("Rider-Waite 11") << trumpf(11, Tradition::RiderWaite) << "8. Ausgleichung";
+        QTest::newRow("Thoth 8") << trumpf(8, Tradition::Thoth) << "8. Ausgleichung";
+        QTest::newRow("no trump 22") << trumpf(22, Tradition::Thoth) << "";
+    }
+    void namesOfBothTraditions()
+    {
+        QFETCH(QString, ergebnis);
+        QFETCH(QString, erwartet);
+        QCOMPARE(ergebnis, erwartet);
+    }
+
+    void everyTrumpNameNamesATrump()
+    {
+        QSet<int> karten;
+        for (const kartennamen::Trumpfname& t : kartennamen::trumpfnamen()) {
+            QCOMPARE(kartennamen::falten(t.name), t.name);
+            QVERIFY(t.karte >= 57 && t.karte <= 78);
+            karten << t.karte;
+        }
+        QCOMPARE(karten.size(), 22);
+        const auto von = [](const char* name) {
+            for (const kartennamen::Trumpfname& t : kartennamen::trumpfnamen())
+                if (t.name == QLatin1String(name))
+                    return katalog::beschriftung(t.karte);
+            return QString();
+        };
+        QCOMPARE(von("strength"), "11. Kraft");
+        QCOMPARE(von("lust"), "11. Kraft");
+        QCOMPARE(von("justice"), "8. Ausgleichung");
+        QCOMPARE(von("art"), "14. Kunst");
+        QCOMPARE(von("judgement"), "20. Das Aeon");
+        QCOMPARE(von("the world"), "21. Das Universum");
+        QCOMPARE(von("fortune"), "10. Glück");
     }
 };
 

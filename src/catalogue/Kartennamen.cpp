@@ -1,0 +1,136 @@
+#include "catalogue/Kartennamen.h"
+
+
+namespace kartennamen {
+
+namespace {
+
+constexpr int ersteTrumpfkarte = 57; // 0. Der Narr
+constexpr int kraft = 68;            // 11. Kraft
+constexpr int ausgleichung = 65;     // 8. Ausgleichung
+
+struct Wort {
+    const char* wort;
+    int wert;
+};
+
+// clang-format off
+constexpr Wort farbwoerter[] = {
+    {"kelche", 0}, {"kelch", 0}, {"kelchen", 0}, {"cups", 0}, {"cup", 0}, {"chalices", 0}, {"chalice", 0},
+    {"scheiben", 1}, {"scheibe", 1}, {"pentacles", 1}, {"pentacle", 1}, {"pentakel", 1}, {"coins", 1}, {"coin", 1},
+    {"disks", 1}, {"disk", 1}, {"discs", 1}, {"disc", 1}, {"muenzen", 1}, {"muenze", 1},
+    {"schwerter", 2}, {"schwert", 2}, {"swords", 2}, {"sword", 2},
+    {"staebe", 3}, {"stab", 3}, {"staeben", 3}, {"wands", 3}, {"wand", 3}, {"rods", 3}, {"rod", 3},
+    {"staves", 3}, {"batons", 3}, {"baton", 3},
+};
+
+// Ranks that mean one card in either tradition.
+constexpr Wort rangwoerter[] = {
+    {"as", 1}, {"ass", 1}, {"ace", 1}, {"eins", 1}, {"one", 1},
+    {"zwei", 2}, {"two", 2}, {"drei", 3}, {"three", 3}, {"vier", 4}, {"four", 4}, {"fuenf", 5}, {"five", 5},
+    {"sechs", 6}, {"six", 6}, {"sieben", 7}, {"seven", 7}, {"acht", 8}, {"eight", 8}, {"neun", 9}, {"nine", 9},
+    {"zehn", 10}, {"ten", 10},
+    {"prinzessin", 11}, {"princess", 11}, {"page", 11}, {"bube", 11},
+    {"koenigin", 12}, {"queen", 12}, {"dame", 12},
+    {"prinz", 13}, {"prince", 13},
+    {"ritter", 14}, {"king", 14}, {"koenig", 14},
+};
+
+// Rider–Waite names first, then Thoth's where they differ.
+constexpr Wort trumpfwoerter[] = {
+    {"the fool", 0}, {"the magician", 1}, {"the magus", 1}, {"the high priestess", 2}, {"the priestess", 2},
+    {"the empress", 3}, {"the emperor", 4}, {"the hierophant", 5}, {"the lovers", 6}, {"the chariot", 7},
+    {"strength", 11}, {"lust", 11}, {"the hermit", 9}, {"wheel of fortune", 10}, {"fortune", 10},
+    {"justice", 8}, {"adjustment", 8}, {"the hanged man", 12}, {"death", 13}, {"temperance", 14}, {"art", 14},
+    {"the devil", 15}, {"the tower", 16}, {"the star", 17}, {"the moon", 18}, {"the sun", 19},
+    {"judgement", 20}, {"judgment", 20}, {"the aeon", 20}, {"aeon", 20}, {"the world", 21}, {"the universe", 21},
+    {"universe", 21},
+};
+// clang-format on
+
+template <std::size_t N> int nachschlagen(const Wort (&liste)[N], QStringView wort)
+{
+    for (const Wort& w : liste)
+        if (wort == QLatin1String(w.wort))
+            return w.wert;
+    return -1;
+}
+
+} // namespace
+
+QString falten(QStringView text)
+{
+    QString aus;
+    aus.reserve(text.size());
+    bool trenner = false;
+    for (const QChar z : text) {
+        if (!z.isLetterOrNumber()) {
+            trenner = !aus.isEmpty();
+            continue;
+        }
+        if (trenner)
+            aus += QLatin1Char(' ');
+        trenner = false;
+        switch (const QChar k = z.toLower(); k.unicode()) {
+        case 0x00E4: aus += QLatin1String("ae"); break;
+        case 0x00F6: aus += QLatin1String("oe"); break;
+        case 0x00FC: aus += QLatin1String("ue"); break;
+        case 0x00DF:
+        case 0x1E9E: aus += QLatin1String("ss"); break;
+        default: aus += k;
+        }
+    }
+    return aus;
+}
+
+int karte(int farbe, int rang)
+{
+    if (farbe < 0 || farbe >= anzahlFarben || rang < 1 || rang > 14)
+        return 0;
+    return farbe * 14 + rang;
+}
+
+int farbe(QStringView wort) { return nachschlagen(farbwoerter, wort); }
+
+QList<int> raenge(QStringView wort)
+{
+    if (wort == u"knight")
+        return {14, 13};
+    bool zahl = false;
+    const int n = wort.toInt(&zahl);
+    if (zahl && n >= 1 && n <= 10)
+        return {n};
+    if (const int r = nachschlagen(rangwoerter, wort); r > 0)
+        return {r};
+    return {};
+}
+
+int rang(QStringView wort, Tradition tradition)
+{
+    if (wort == u"knight")
+        return tradition == Tradition::RiderWaite ? 13 : 14;
+    const QList<int> r = raenge(wort);
+    return r.isEmpty() ? 0 : r.front();
+}
+
+const QList<Trumpfname>& trumpfnamen()
+{
+    static const QList<Trumpfname> namen = [] {
+        QList<Trumpfname> l;
+        for (const Wort& w : trumpfwoerter)
+            l << Trumpfname{QString::fromLatin1(w.wort), ersteTrumpfkarte + w.wert};
+        return l;
+    }();
+    return namen;
+}
+
+int trumpf(int nummer, Tradition tradition)
+{
+    if (nummer < 0 || nummer > 21)
+        return 0;
+    if (tradition == Tradition::RiderWaite && (nummer == 8 || nummer == 11))
+        return nummer == 8 ? kraft : ausgleichung;
+    return ersteTrumpfkarte + nummer;
+}
+
+} // namespace kartennamen
