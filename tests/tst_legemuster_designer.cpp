@@ -259,10 +259,11 @@ private slots:
             QCOMPARE(nachher.links, frei.links);
             QCOMPARE(nachher.oben, frei.oben);
         } else {
-            // Held at the edge it would have crossed, on the grid when the grid is on.
-            QVERIFY(std::abs(nachher.links - wunsch.x()) < std::abs(vorher.links - wunsch.x()) + 1
-                    || std::abs(nachher.oben - wunsch.y()) < std::abs(vorher.oben - wunsch.y()) + 1);
-            QVERIFY(nachher.links != vorher.links || nachher.oben != vorher.oben);
+            // Held at an edge on the way, nearer to where the pointer went than it started.
+            const auto abstand = [&](const Position& p) {
+                return std::hypot(p.links - wunsch.x(), p.oben - wunsch.y());
+            };
+            QVERIFY(abstand(nachher) < abstand(vorher));
         }
         if (raster) {
             QCOMPARE(std::fmod(nachher.links, platzregeln::raster), 0.0);
@@ -463,6 +464,20 @@ private slots:
         erwartet.name = QStringLiteral("Keltisches Kreuz (2)");
         QCOMPARE(t.gespeichert(t.d->datei()), erwartet);
         QCOMPARE(t.zeilen(), (QStringList{"Keltisches Kreuz", "Keltisches Kreuz (2)"}));
+
+        // Changes not yet saved are asked about first; saved, they are in the copy.
+        t.waehlen(QStringLiteral("Keltisches Kreuz"));
+        t.teil<QPushButton>("Com_positionWeg")->click();
+        QVERIFY(t.d->ungespeichert());
+        t.meldungen().chosen = {0};
+        for (QAction* a : menue->actions())
+            if (a->text() == QStringLiteral("Keltisches Kreuz"))
+                a->trigger();
+        QCOMPARE(t.meldungen().shown.size(), 1);
+        QCOMPARE(t.meldungen().shown.first().choices, (QStringList{"Speichern", "Verwerfen", "Abbrechen"}));
+        QCOMPARE(t.d->entwurf().name, "Keltisches Kreuz (3)");
+        QCOMPARE(t.d->entwurf().anzahlPositionen(), 9);
+        QCOMPARE(t.gespeichert(eigenelegemuster::ordner() + "/Keltisches Kreuz.json").anzahlPositionen(), 9);
     }
 
     // Renaming in the list: the saved file gets the new name; a name another spread has is refused.

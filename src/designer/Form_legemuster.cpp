@@ -437,8 +437,8 @@ void Form_legemuster::kopierenMenueFuellen()
             continue;
         QAction* a = kopierenMenue_->addAction(e.muster->name);
         a->setObjectName(QStringLiteral("kopierenEigen%1").arg(++k));
-        const legemuster::Muster vorbild = *e.muster;
-        ui::connectGuarded(a, &QAction::triggered, this, meldungen, [this, vorbild] { kopieren(vorbild); });
+        ui::connectGuarded(a, &QAction::triggered, this, meldungen,
+                           [this, datei = e.datei] { eigenesKopieren(datei); });
     }
 }
 
@@ -554,13 +554,31 @@ void Form_legemuster::neu()
     nameFeld_->selectAll();
 }
 
-void Form_legemuster::kopieren(const legemuster::Muster& vorbild)
+void Form_legemuster::eingebautesKopieren(int n)
+{
+    if (verwerfenErlaubt())
+        kopieAnlegen(ui::orThrow(musterkopie::ausEingebautem(anwendungsordner_, n)));
+}
+
+void Form_legemuster::eigenesKopieren(const QString& datei)
 {
     if (!verwerfenErlaubt())
         return;
-    legemuster::Muster kopie = vorbild;
+    // As the file holds it now: "Speichern" in the question may just have changed it.
+    const eigenelegemuster::Eintrag gelesen = eigenelegemuster::lesen(datei);
+    if (!gelesen.lesbar()) {
+        ui::reportError(*plattform_.messages,
+                        ui::Failure{QStringLiteral("Das Legemuster kann nicht kopiert werden"), datei, gelesen.grund});
+        listeNeuLaden(datei_);
+        return;
+    }
+    kopieAnlegen(*gelesen.muster);
+}
+
+void Form_legemuster::kopieAnlegen(legemuster::Muster kopie)
+{
     kopie.eingebaut = 0;
-    kopie.name = eigenelegemuster::freierName(eigenelegemuster::auflisten(), vorbild.name);
+    kopie.name = eigenelegemuster::freierName(eigenelegemuster::auflisten(), kopie.name);
     const ui::Result<QString> datei = eigenelegemuster::speichern(kopie);
     if (!datei) {
         ui::reportError(*plattform_.messages, datei.failure());
@@ -569,11 +587,6 @@ void Form_legemuster::kopieren(const legemuster::Muster& vorbild)
     wechseln(*datei);
     emit eigeneLegemusterGeaendert();
     nameFeld_->setFocus(Qt::OtherFocusReason);
-}
-
-void Form_legemuster::eingebautesKopieren(int n)
-{
-    kopieren(ui::orThrow(musterkopie::ausEingebautem(anwendungsordner_, n)));
 }
 
 void Form_legemuster::umbenennen()

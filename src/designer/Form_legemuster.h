@@ -65,9 +65,12 @@ protected:
 
 private:
     // The commands on the list.
-    void neu();                                       // Com_neu
-    void kopieren(const legemuster::Muster& vorbild); // an action of Com_kopieren's menu
+    void neu(); // Com_neu
+    // The actions of Com_kopieren's menu: the question about unsaved changes, then the copy
+    // of what the pattern or the file holds by then.
     void eingebautesKopieren(int n);
+    void eigenesKopieren(const QString& datei);
+    void kopieAnlegen(legemuster::Muster kopie);
     void umbenennen(); // Com_umbenennen: the name in the list becomes editable
     void umbenannt(QListWidgetItem* eintrag);
     void loeschen();    // Com_loeschen
