@@ -6,6 +6,7 @@
 #include "catalogue/Legemuster.h"
 #include "catalogue/Musternamen.h"
 #include "catalogue/Produkt.h"
+#include "designer/Form_legemuster.h"
 #include "editor/Form_editor.h"
 #include "journal/Form_legungen.h"
 #include "table/Form_kartenlegen.h"
@@ -100,6 +101,9 @@ void MDIForm1::menueAnlegen()
     umgekehrtEintrag_->setChecked(einstellungen::umgekehrteKarten());
     ui::connectGuarded(umgekehrtEintrag_, &QAction::toggled, this, *plattform_.messages,
                        [this](bool an) { umgekehrteKartenSetzen(an); });
+    kartenlegenMenue_->addSeparator();
+    legemusterEintrag_ = eintrag(kartenlegenMenue_, "legemusterBearbeiten", QStringLiteral("Legemuster bearbeiten …"),
+                                 &MDIForm1::zeigeLegemuster);
 
     ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
     spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
@@ -214,6 +218,33 @@ void MDIForm1::verdrahten(Form_legungen& journal)
                        });
 }
 
+// ---------------------------------------------------------------- the designer "Legemuster bearbeiten"
+
+Form_legemuster* MDIForm1::fensterLegemuster()
+{
+    return kindFenster(legemusterFenster_, anwendungsordner_, plattform_);
+}
+
+void MDIForm1::zeigeLegemuster()
+{
+    const bool da = hatLegemuster();
+    Form_legemuster* designer = fensterLegemuster();
+    if (!da) {
+        if (QMdiSubWindow* sub = rahmen(designer)) {
+            // A new designer stands whole and in the middle of the work area, above the others.
+            const QSize bereich = arbeitsbereich_->viewport()->size();
+            const QSize groesse = sub->size().boundedTo(bereich);
+            sub->resize(groesse);
+            sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
+        }
+    }
+    zeige(designer);
+}
+
+// The designer works on the folder of own spreads alone; what it changes there, other
+// windows read from the folder when they need it.
+void MDIForm1::verdrahten(Form_legemuster&) {}
+
 QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster) { return ui::subWindowOf(fenster); }
 
 void MDIForm1::zeige(QWidget* fenster)
@@ -305,6 +336,11 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 {
     // The close box ends the program at once, unless that would throw away an unsaved reading.
     if (!beendenBestaetigt_ && hatEditor() && !fensterEditor()->verwerfenErlaubt()) {
+        event->ignore();
+        return;
+    }
+    // "Programm beenden" asked only about the reading; a spread being designed has its own question.
+    if (hatLegemuster() && !fensterLegemuster()->verwerfenErlaubt()) {
         event->ignore();
         return;
     }

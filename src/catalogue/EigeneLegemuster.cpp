@@ -99,9 +99,25 @@ QList<Eintrag> auflisten()
     return eintraege;
 }
 
+std::optional<QString> speicherhindernis(const legemuster::Muster& muster)
+{
+    if (std::optional<QString> grund = legemuster::fehler(muster))
+        return grund;
+    legemuster::Muster eigen = muster;
+    eigen.eingebaut = 0;
+    const qsizetype groesse = legemusterformat::alsDatei(eigen).size();
+    if (groesse > legemuster::hoechsteGroesse)
+        return QStringLiteral("Als Datei wäre das Legemuster %1 KB groß; erlaubt sind höchstens %2 KB. Kürzen Sie "
+                              "Beschreibung, Vorlage oder Bedeutungen.")
+            .arg((groesse + 1023) / 1024)
+            .arg(legemuster::hoechsteGroesse / 1024);
+    return std::nullopt;
+}
+
 ui::Result<QString> speichern(const legemuster::Muster& muster, const QString& datei)
 {
-    if (const std::optional<QString> grund = legemuster::fehler(muster))
+    // A file over the limit would be written and then refused by every reader.
+    if (const std::optional<QString> grund = speicherhindernis(muster))
         return ui::Failure{QStringLiteral("Das Legemuster kann nicht gespeichert werden"), datei, *grund};
     if (!QDir().mkpath(ordner()))
         return ui::Failure{QStringLiteral("Das Legemuster kann nicht gespeichert werden"), ordner(),
@@ -136,7 +152,12 @@ QString freierName(const QList<Eintrag>& eintraege, const QString& name)
     if (!mitNamen(eintraege, rein))
         return rein;
     for (int i = 2;; ++i) {
-        const QString kandidat = QStringLiteral("%1 (%2)").arg(rein).arg(i);
+        const QString anhang = QStringLiteral(" (%1)").arg(i);
+        // Otherwise "Beide behalten" and a copy of a long name would end in a name the model refuses.
+        QString stamm = rein.left(legemuster::hoechsteNamenslaenge - anhang.size());
+        if (stamm.size() < rein.size() && !stamm.isEmpty() && stamm.back().isHighSurrogate())
+            stamm.chop(1);
+        const QString kandidat = stamm.trimmed() + anhang;
         if (!mitNamen(eintraege, kandidat))
             return kandidat;
     }

@@ -40,6 +40,10 @@ QList<Eintrag> auflisten();
 // The example: "Keltisches Kreuz", ten positions, the second across the first.
 legemuster::Muster keltischesKreuz();
 
+// Why the spread cannot be kept as a file, in German, or nullopt when it can: the model's
+// rules, and a file of at most 64 KB, so that nothing is written that could not be read back.
+std::optional<QString> speicherhindernis(const legemuster::Muster& muster);
+
 // Writes the spread into its file when one is given, otherwise into a new file named
 // after it; returns the file. The spread must obey the model's rules.
 ui::Result<QString> speichern(const legemuster::Muster& muster, const QString& datei = {});
@@ -49,7 +53,8 @@ ui::Result<> loeschen(const QString& datei);
 // The listed spread of this name, compared without regard to case.
 std::optional<Eintrag> mitNamen(const QList<Eintrag>& eintraege, const QString& name);
 
-// The name, or "Name (2)", "Name (3)" …: the first that no listed spread has.
+// The name, or "Name (2)", "Name (3)" …: the first that no listed spread has. A long name
+// is cut short before its number, so that the result stays within 60 characters.
 QString freierName(const QList<Eintrag>& eintraege, const QString& name);
 
 // Takes a spread into the own ones, as an import and a reading's spread do. The same

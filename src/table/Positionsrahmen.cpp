@@ -1,5 +1,7 @@
 #include "table/Positionsrahmen.h"
 
+#include "ui/PositionFrame.h"
+
 #include <QPainter>
 
 Positionsrahmen::Positionsrahmen(QWidget* tisch) : QWidget(tisch)
@@ -8,16 +10,7 @@ Positionsrahmen::Positionsrahmen(QWidget* tisch) : QWidget(tisch)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Positionsrahmen::zeichnen(QPainter& p, const QRectF& r)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(224, 224, 224));
-    const qreal radius = qMin(r.width(), r.height()) / 6.0;
-    p.drawRoundedRect(r, radius, radius);
-    p.restore();
-}
+void Positionsrahmen::zeichnen(QPainter& p, const QRectF& r) { ui::drawPositionFrame(p, r); }
 
 void Positionsrahmen::paintEvent(QPaintEvent*)
 {
