@@ -7,6 +7,7 @@
 #include "catalogue/Musternamen.h"
 #include "catalogue/Produkt.h"
 #include "editor/Form_editor.h"
+#include "eintragen/Form_karteneintragen.h"
 #include "journal/Form_legungen.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/AppError.h"
@@ -100,6 +101,9 @@ void MDIForm1::menueAnlegen()
     umgekehrtEintrag_->setChecked(einstellungen::umgekehrteKarten());
     ui::connectGuarded(umgekehrtEintrag_, &QAction::toggled, this, *plattform_.messages,
                        [this](bool an) { umgekehrteKartenSetzen(an); });
+    kartenlegenMenue_->addSeparator();
+    karteneintragenEintrag_ = eintrag(kartenlegenMenue_, "kartenEintragen", QStringLiteral("Karten eintragen …"),
+                                      &MDIForm1::zeigeKarteneintragen);
 
     ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
     spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
@@ -183,16 +187,22 @@ void MDIForm1::zeigeLegungen()
 {
     const bool da = hatLegungen();
     Form_legungen* journal = fensterLegungen();
-    if (da) {
+    if (da)
         journal->neuEinlesen();
-    } else if (QMdiSubWindow* sub = rahmen(journal)) {
-        // A new journal stands whole and in the middle of the work area, above the others.
-        const QSize bereich = arbeitsbereich_->viewport()->size();
-        const QSize groesse = sub->size().boundedTo(bereich);
-        sub->resize(groesse);
-        sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
-    }
+    else
+        mittigStellen(journal);
     zeige(journal);
+}
+
+void MDIForm1::mittigStellen(QWidget* fenster)
+{
+    QMdiSubWindow* sub = rahmen(fenster);
+    if (!sub)
+        return;
+    const QSize bereich = arbeitsbereich_->viewport()->size();
+    const QSize groesse = sub->size().boundedTo(bereich);
+    sub->resize(groesse);
+    sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
 }
 
 void MDIForm1::verdrahten(Form_legungen& journal)
@@ -210,6 +220,41 @@ void MDIForm1::verdrahten(Form_legungen& journal)
                        [this](int muster, const QList<legebild::Belegung>& belegungen) {
                            Form_kartenlegen* tisch = fensterKartenlegen();
                            tisch->legebildAuflegen(legemuster::eingebautes(muster), belegungen);
+                           zeige(tisch);
+                       });
+}
+
+// ---------------------------------------------------------------- "Karten eintragen"
+
+Form_karteneintragen* MDIForm1::fensterKarteneintragen()
+{
+    return kindFenster(karteneintragenFenster_, anwendungsordner_, plattform_);
+}
+
+void MDIForm1::zeigeKarteneintragen()
+{
+    const bool da = hatKarteneintragen();
+    Form_karteneintragen* eintragen = fensterKarteneintragen();
+    if (da) {
+        // Own spreads may have come or gone meanwhile.
+        eintragen->legemusterEinlesen();
+    } else {
+        // A new window starts with the pattern the table shows.
+        if (hatKartenlegen())
+            eintragen->legemusterWaehlen(fensterKartenlegen()->ausgewaehltesLegemuster());
+        mittigStellen(eintragen);
+    }
+    zeige(eintragen);
+}
+
+void MDIForm1::verdrahten(Form_karteneintragen& eintragen)
+{
+    eintragen.setzeUmgekehrteKarten(umgekehrtEintrag_->isChecked());
+    // The same way as "Auf den Tisch" from the journal: the table lays exactly these cards.
+    ui::connectGuarded(&eintragen, &Form_karteneintragen::aufDenTischGewuenscht, this, *plattform_.messages,
+                       [this](const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen) {
+                           Form_kartenlegen* tisch = fensterKartenlegen();
+                           tisch->legebildAuflegen(muster, belegungen);
                            zeige(tisch);
                        });
 }
@@ -263,6 +308,8 @@ void MDIForm1::umgekehrteKartenSetzen(bool an)
     // cannot be kept still holds until the program ends, and the user is told.
     if (hatKartenlegen())
         fensterKartenlegen()->setzeUmgekehrteKarten(an);
+    if (hatKarteneintragen())
+        fensterKarteneintragen()->setzeUmgekehrteKarten(an);
     ui::orThrow(einstellungen::setzeUmgekehrteKarten(an));
 }
 
