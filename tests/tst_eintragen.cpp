@@ -290,6 +290,7 @@ private slots:
         w.eintragen(2, QStringLiteral("the moon"));
         QCOMPARE(w.hinweis(2), QStringLiteral("18. Der Mond liegt schon auf Position 1."));
         QCOMPARE(w.feld(2)->text(), QStringLiteral("the moon"));
+        QCOMPARE(w.feld(2)->selectedText(), QStringLiteral("the moon")); // the next try replaces it
         QCOMPARE(Fenster::fokus(), w.feld(2));
         QCOMPARE(w.feld(2)->accessibleName(), QStringLiteral("Position 2, Das Hindernis: leer"));
         QCOMPARE(w.f->belegungen(), (QList<legebild::Belegung>{{1, 75, true}}));

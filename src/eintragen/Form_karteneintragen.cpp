@@ -185,10 +185,8 @@ void Form_karteneintragen::zeileAnlegen(int i, QWidget* eltern)
     z.hinweis = new QLabel(z.rahmen);
     z.hinweis->setObjectName(name("hinweis"));
     z.hinweis->setTextFormat(Qt::PlainText);
+    z.hinweis->setWordWrap(true); // a long hint takes a second line, never the window's width
     z.hinweis->setMinimumHeight(z.hinweis->fontMetrics().height());
-    QPalette grau = z.hinweis->palette();
-    grau.setColor(QPalette::WindowText, grau.color(QPalette::PlaceholderText).darker(150));
-    z.hinweis->setPalette(grau);
 
     z.verdeckt = new QCheckBox(QStringLiteral("verdeckt"), z.rahmen);
     z.verdeckt->setObjectName(name("verdeckt"));
@@ -391,11 +389,22 @@ void Form_karteneintragen::zeigen(int i)
         if (z.feld->text().size() >= z.feld->maxLength())
             hinweis += QStringLiteral(" Das Feld nimmt nur die ersten %1 Zeichen.").arg(z.feld->maxLength());
     }
-    z.hinweis->setText(hinweis);
+    hinweisSetzen(i, hinweis, z.getippt && (z.treffer.isEmpty() || zeileMitKarte(z.treffer[z.gewaehlt], i) >= 0));
     z.feld->setAccessibleName(zugangsname(i));
-    z.feld->setAccessibleDescription(hinweis);
     if (i == trefferZeile_)
         trefferlisteZeigen();
+}
+
+void Form_karteneintragen::hinweisSetzen(int i, const QString& text, bool abgelehnt)
+{
+    Zeile& z = zeilen_[i];
+    z.hinweis->setText(text);
+    // What keeps a card off the position in the red of the table's captions, the match in plain text.
+    QPalette farben = palette();
+    if (abgelehnt)
+        farben.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    z.hinweis->setPalette(farben);
+    z.feld->setAccessibleDescription(text);
 }
 
 void Form_karteneintragen::trefferlisteZeigen()
@@ -432,8 +441,9 @@ bool Form_karteneintragen::uebernehmen(int i)
     if (const int p = zeileMitKarte(k, i); p >= 0) {
         const QString abgelehnt =
             karte(k) + QStringLiteral(" liegt schon auf Position %1.").arg(muster_.positionen[p].nummer);
-        z.hinweis->setText(abgelehnt);
-        z.feld->setAccessibleDescription(abgelehnt);
+        hinweisSetzen(i, abgelehnt, true);
+        // The name was understood, the card is the wrong one: the next try replaces it.
+        z.feld->selectAll();
         return false;
     }
     z.karte = k;

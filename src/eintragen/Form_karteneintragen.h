@@ -100,6 +100,7 @@ private:
     void steuerelementeAnlegen();
     void zeileAnlegen(int zeile, QWidget* eltern);
     void zeigen(int zeile); // hint, accessible name and, for the current row, the list of matches
+    void hinweisSetzen(int zeile, const QString& text, bool abgelehnt);
     void trefferlisteZeigen();
     // The row that holds card k now, -1 when none does; `ausser` is not looked at.
     int zeileMitKarte(int karte, int ausser) const;
