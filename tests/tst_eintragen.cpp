@@ -473,7 +473,9 @@ private slots:
         w.umgekehrt(2)->click();
         QSignalSpy gelegt(w.f, &Form_karteneintragen::aufDenTischGewuenscht);
         const std::map<int, QPointF> vorher = orte(w.tisch);
-        w.teil<QPushButton>(QStringLiteral("aufDenTisch"))->click();
+        w.feld(3)->setFocus();
+        QTRY_COMPARE(Fenster::fokus(), static_cast<QWidget*>(w.feld(3)));
+        Fenster::taste(Qt::Key_Return, Qt::ControlModifier); // "Auf den Tisch" from anywhere in the window
         const QList<legebild::Belegung> erwartet = {{1, 73, true, true}, {2, 74, false, true}};
         QCOMPARE(gelegt.size(), 1);
         liegtAufDemTisch(w, 1, erwartet, vorher);
