@@ -108,14 +108,16 @@ private slots:
     void oneWindowFromTheMenu()
     {
         Fenster w;
-        // In "Kartenlegen", after "Umgekehrte Karten" and a separator.
+        // In "Kartenlegen", after "Umgekehrte Karten" and a separator, among the windows that
+        // work with spreads.
         const QList<QAction*> eintraege = steuerelement<QMenu>(w.main, "karten")->actions();
-        const auto wo =
-            std::find(eintraege.begin(), eintraege.end(), steuerelement<QAction>(w.main, "umgekehrteKarten"));
-        QVERIFY(wo != eintraege.end() && wo + 2 < eintraege.end());
-        QVERIFY((*(wo + 1))->isSeparator());
-        QCOMPARE((*(wo + 2))->objectName(), QStringLiteral("kartenEintragen"));
-        QCOMPARE((*(wo + 2))->text(), QStringLiteral("Karten eintragen …"));
+        const qsizetype umgekehrt = eintraege.indexOf(steuerelement<QAction>(w.main, "umgekehrteKarten"));
+        const qsizetype eintrag = eintraege.indexOf(steuerelement<QAction>(w.main, "kartenEintragen"));
+        QVERIFY(umgekehrt >= 0 && eintrag > umgekehrt + 1);
+        QVERIFY(eintraege.at(umgekehrt + 1)->isSeparator());
+        for (qsizetype i = umgekehrt + 2; i < eintrag; ++i)
+            QVERIFY(!eintraege.at(i)->isSeparator());
+        QCOMPARE(eintraege.at(eintrag)->text(), QStringLiteral("Karten eintragen …"));
         QCOMPARE(w.f->objectName(), QStringLiteral("Form_karteneintragen"));
         QCOMPARE(MDIForm1::rahmen(w.f)->windowTitle(), QStringLiteral("Karten eintragen"));
 
