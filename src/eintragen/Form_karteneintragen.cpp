@@ -74,7 +74,7 @@ Qt::WindowFlags Form_karteneintragen::fensterArt()
 }
 
 // Ten rows in sight beside the list of matches.
-QSize Form_karteneintragen::sizeHint() const { return {940, 700}; }
+QSize Form_karteneintragen::sizeHint() const { return {1040, 700}; }
 
 void Form_karteneintragen::steuerelementeAnlegen()
 {
