@@ -74,10 +74,11 @@ private slots:
         for (QAction* a : steuerelement<QMenu>(&main, "karten")->actions())
             karten << a->objectName() + '=' + a->text();
         // The journal "Legungen" follows the three entries, then the check mark "Umgekehrte Karten",
-        // off on a first start; after a separator the designer of own spreads.
-        QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
-                                      "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten", "=",
-                                      "legemusterBearbeiten=Legemuster bearbeiten …"}));
+        // off on a first start; after a separator the windows that work with spreads.
+        QCOMPARE(karten,
+                 (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
+                              "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten", "=",
+                              "legemusterBearbeiten=Legemuster bearbeiten …", "kartenEintragen=Karten eintragen …"}));
         QVERIFY(steuerelement<QAction>(&main, "umgekehrteKarten")->isCheckable());
         QVERIFY(!steuerelement<QAction>(&main, "umgekehrteKarten")->isChecked());
         QCOMPARE(main.windowTitle(), QStringLiteral("Velmora 2.0"));

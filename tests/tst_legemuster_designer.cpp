@@ -880,8 +880,10 @@ private slots:
         const auto umgekehrt = eintraege.indexOf(steuerelement<QAction>(t.main, "umgekehrteKarten"));
         QVERIFY(umgekehrt >= 0 && umgekehrt + 2 < eintraege.size());
         QVERIFY(eintraege[umgekehrt + 1]->isSeparator());
-        QCOMPARE(eintraege.last()->objectName(), "legemusterBearbeiten");
-        QCOMPARE(eintraege.last()->text(), "Legemuster bearbeiten …");
+        // After the separator, among the entries that work with spreads (their order: tst_grundgeruest).
+        QAction* eintrag = steuerelement<QAction>(t.main, "legemusterBearbeiten");
+        QVERIFY(eintraege.indexOf(eintrag) > umgekehrt + 1);
+        QCOMPARE(eintrag->text(), "Legemuster bearbeiten …");
 
         Form_legemuster* erstes = t.d;
         QCOMPARE(MDIForm1::rahmen(erstes)->windowTitle(), "Legemuster bearbeiten");

@@ -8,6 +8,7 @@
 #include "catalogue/Produkt.h"
 #include "designer/Form_legemuster.h"
 #include "editor/Form_editor.h"
+#include "eintragen/Form_karteneintragen.h"
 #include "journal/Form_legungen.h"
 #include "table/Form_kartenlegen.h"
 #include "ui/AppError.h"
@@ -104,6 +105,8 @@ void MDIForm1::menueAnlegen()
     kartenlegenMenue_->addSeparator();
     legemusterEintrag_ = eintrag(kartenlegenMenue_, "legemusterBearbeiten", QStringLiteral("Legemuster bearbeiten …"),
                                  &MDIForm1::zeigeLegemuster);
+    karteneintragenEintrag_ = eintrag(kartenlegenMenue_, "kartenEintragen", QStringLiteral("Karten eintragen …"),
+                                      &MDIForm1::zeigeKarteneintragen);
 
     ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
     spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
@@ -187,16 +190,22 @@ void MDIForm1::zeigeLegungen()
 {
     const bool da = hatLegungen();
     Form_legungen* journal = fensterLegungen();
-    if (da) {
+    if (da)
         journal->neuEinlesen();
-    } else if (QMdiSubWindow* sub = rahmen(journal)) {
-        // A new journal stands whole and in the middle of the work area, above the others.
-        const QSize bereich = arbeitsbereich_->viewport()->size();
-        const QSize groesse = sub->size().boundedTo(bereich);
-        sub->resize(groesse);
-        sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
-    }
+    else
+        mittigStellen(journal);
     zeige(journal);
+}
+
+void MDIForm1::mittigStellen(QWidget* fenster)
+{
+    QMdiSubWindow* sub = rahmen(fenster);
+    if (!sub)
+        return;
+    const QSize bereich = arbeitsbereich_->viewport()->size();
+    const QSize groesse = sub->size().boundedTo(bereich);
+    sub->resize(groesse);
+    sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
 }
 
 void MDIForm1::verdrahten(Form_legungen& journal)
@@ -229,21 +238,48 @@ void MDIForm1::zeigeLegemuster()
 {
     const bool da = hatLegemuster();
     Form_legemuster* designer = fensterLegemuster();
-    if (!da) {
-        if (QMdiSubWindow* sub = rahmen(designer)) {
-            // A new designer stands whole and in the middle of the work area, above the others.
-            const QSize bereich = arbeitsbereich_->viewport()->size();
-            const QSize groesse = sub->size().boundedTo(bereich);
-            sub->resize(groesse);
-            sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
-        }
-    }
+    if (!da)
+        mittigStellen(designer);
     zeige(designer);
 }
 
 // The designer works on the folder of own spreads alone; what it changes there, other
 // windows read from the folder when they need it.
 void MDIForm1::verdrahten(Form_legemuster&) {}
+// ---------------------------------------------------------------- "Karten eintragen"
+
+Form_karteneintragen* MDIForm1::fensterKarteneintragen()
+{
+    return kindFenster(karteneintragenFenster_, anwendungsordner_, plattform_);
+}
+
+void MDIForm1::zeigeKarteneintragen()
+{
+    const bool da = hatKarteneintragen();
+    Form_karteneintragen* eintragen = fensterKarteneintragen();
+    if (da) {
+        // Own spreads may have come or gone meanwhile.
+        eintragen->legemusterEinlesen();
+    } else {
+        // A new window starts with the pattern the table shows.
+        if (hatKartenlegen())
+            eintragen->legemusterWaehlen(fensterKartenlegen()->ausgewaehltesLegemuster());
+        mittigStellen(eintragen);
+    }
+    zeige(eintragen);
+}
+
+void MDIForm1::verdrahten(Form_karteneintragen& eintragen)
+{
+    eintragen.setzeUmgekehrteKarten(umgekehrtEintrag_->isChecked());
+    // The same way as "Auf den Tisch" from the journal: the table lays exactly these cards.
+    ui::connectGuarded(&eintragen, &Form_karteneintragen::aufDenTischGewuenscht, this, *plattform_.messages,
+                       [this](const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen) {
+                           Form_kartenlegen* tisch = fensterKartenlegen();
+                           tisch->legebildAuflegen(muster, belegungen);
+                           zeige(tisch);
+                       });
+}
 
 QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster) { return ui::subWindowOf(fenster); }
 
@@ -294,6 +330,8 @@ void MDIForm1::umgekehrteKartenSetzen(bool an)
     // cannot be kept still holds until the program ends, and the user is told.
     if (hatKartenlegen())
         fensterKartenlegen()->setzeUmgekehrteKarten(an);
+    if (hatKarteneintragen())
+        fensterKarteneintragen()->setzeUmgekehrteKarten(an);
     ui::orThrow(einstellungen::setzeUmgekehrteKarten(an));
 }
 

@@ -14,6 +14,7 @@ class QMdiSubWindow;
 class QMenu;
 class Form_editor;
 class Form_legemuster;
+class Form_karteneintragen;
 class Form_legungen;
 class Form_kartenlegen;
 class Form_tarotkarte;
@@ -69,6 +70,10 @@ public:
     Form_legemuster* fensterLegemuster();
     bool hatLegemuster() const { return !legemusterFenster_.isNull(); }
     void zeigeLegemuster();
+    // "Karten eintragen …", an entry of "Kartenlegen": a reading laid with a deck of one's own, typed.
+    Form_karteneintragen* fensterKarteneintragen();
+    bool hatKarteneintragen() const { return !karteneintragenFenster_.isNull(); }
+    void zeigeKarteneintragen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,8 +99,12 @@ private:
     void verdrahten(Form_editor& editor);
     void verdrahten(Form_legungen& journal);
     void verdrahten(Form_legemuster& designer);
+    void verdrahten(Form_karteneintragen& eintragen);
+    // A window shown for the first time: whole, in the middle of the work area, above the others.
+    void mittigStellen(QWidget* fenster);
     QPointer<Form_legungen> legungenFenster_;
     QPointer<Form_legemuster> legemusterFenster_;
+    QPointer<Form_karteneintragen> karteneintragenFenster_;
     QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
     // The table's hand-off: the template of the pattern into the editor, which comes to the front.
     void vorlageUebergeben(int muster);
@@ -106,8 +115,8 @@ private:
 
     // The menu bar. Each menu and entry has its name in the program as objectName:
     // gr_arkanum, kelche, scheiben, schwerter, staebe with karte1 … karte78; karten
-    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten, legemusterBearbeiten; then
-    // ueber, spende, beenden.
+    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten, legemusterBearbeiten,
+    // kartenEintragen; then ueber, spende, beenden.
     QMenu* grosseArkana_ = nullptr;
     QMenu* kelche_ = nullptr;
     QMenu* scheiben_ = nullptr;
@@ -121,6 +130,7 @@ private:
     QAction* legungenEintrag_ = nullptr;
     QAction* umgekehrtEintrag_ = nullptr; // checkable; whether shuffles lay cards reversed too
     QAction* legemusterEintrag_ = nullptr;
+    QAction* karteneintragenEintrag_ = nullptr;
     QAction* ueberEintrag_ = nullptr;
     QAction* spendeEintrag_ = nullptr;
     QAction* beendenEintrag_ = nullptr;

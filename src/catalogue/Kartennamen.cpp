@@ -45,7 +45,31 @@ constexpr Wort trumpfwoerter[] = {
     {"judgement", 20}, {"judgment", 20}, {"the aeon", 20}, {"aeon", 20}, {"the world", 21}, {"the universe", 21},
     {"universe", 21},
 };
+
+// German Rider–Waite names where they differ from this deck's captions.
+constexpr Wort deutscheTrumpfwoerter[] = {
+    {"der gaukler", 1}, {"die paepstin", 2}, {"der hohepriester", 5}, {"der papst", 5},
+    {"die gerechtigkeit", 8}, {"der einsiedler", 9}, {"das rad des schicksals", 10}, {"schicksalsrad", 10},
+    {"die maessigkeit", 14}, {"das gericht", 20}, {"das juengste gericht", 20}, {"die welt", 21},
+};
 // clang-format on
+
+template <std::size_t N> QList<Trumpfname> trumpfliste(const Wort (&liste)[N])
+{
+    QList<Trumpfname> l;
+    for (const Wort& w : liste)
+        l << Trumpfname{QString::fromLatin1(w.wort), ersteTrumpfkarte + w.wert};
+    return l;
+}
+
+template <std::size_t N> QStringList woerterMit(const Wort (&liste)[N], int wert)
+{
+    QStringList l;
+    for (const Wort& w : liste)
+        if (w.wert == wert)
+            l << QString::fromLatin1(w.wort);
+    return l;
+}
 
 template <std::size_t N> int nachschlagen(const Wort (&liste)[N], QStringView wort)
 {
@@ -112,14 +136,25 @@ int rang(QStringView wort, Tradition tradition)
     return r.isEmpty() ? 0 : r.front();
 }
 
+QStringList woerterDerFarbe(int farbe) { return woerterMit(farbwoerter, farbe); }
+
+QStringList woerterDesRangs(int rang)
+{
+    QStringList l = woerterMit(rangwoerter, rang);
+    if (rang == 13 || rang == 14)
+        l << QStringLiteral("knight");
+    return l;
+}
+
 const QList<Trumpfname>& trumpfnamen()
 {
-    static const QList<Trumpfname> namen = [] {
-        QList<Trumpfname> l;
-        for (const Wort& w : trumpfwoerter)
-            l << Trumpfname{QString::fromLatin1(w.wort), ersteTrumpfkarte + w.wert};
-        return l;
-    }();
+    static const QList<Trumpfname> namen = trumpfliste(trumpfwoerter);
+    return namen;
+}
+
+const QList<Trumpfname>& deutscheTrumpfnamen()
+{
+    static const QList<Trumpfname> namen = trumpfliste(deutscheTrumpfwoerter);
     return namen;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The words by which readers name the cards, beside this deck's own captions: the suits
@@ -32,6 +33,11 @@ QList<int> raenge(QStringView wort);
 // The rank of the word in a deck of the given tradition: there "knight" is one card.
 int rang(QStringView wort, Tradition tradition);
 
+// Every word of the vocabulary for suit 0 … 3 and for rank 1 … 14, the other way round from
+// farbe and raenge: "knight" is among the words of 14 and of 13. Digits are not.
+QStringList woerterDerFarbe(int farbe);
+QStringList woerterDesRangs(int rang);
+
 // The English names of the Major Arcana, folded, each with the card it is in this deck:
 // "the moon" 75; "strength" and "lust" 68 (11. Kraft); "justice" and "adjustment" 65.
 struct Trumpfname {
@@ -39,6 +45,11 @@ struct Trumpfname {
     int karte;
 };
 const QList<Trumpfname>& trumpfnamen();
+
+// The German names of the Major Arcana that books and decks of the Rider–Waite tradition use
+// where this deck's captions say otherwise, folded, each with the card it is in this deck:
+// "die gerechtigkeit" 65 (8. Ausgleichung), "die maessigkeit" 71 (14. Kunst), "die welt" 78.
+const QList<Trumpfname>& deutscheTrumpfnamen();
 
 // The card a trump number names in a deck of the tradition: 8 is Strength, this deck's
 // 11. Kraft, in Rider–Waite and Adjustment, 8. Ausgleichung, in Thoth. 0 outside 0 … 21.
