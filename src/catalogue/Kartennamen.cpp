@@ -1,6 +1,5 @@
 #include "catalogue/Kartennamen.h"
 
-
 namespace kartennamen {
 
 namespace {
