@@ -251,6 +251,17 @@ private slots:
         t.knopf("Com_tisch")->click();
         QVERIFY(fragen.shown.isEmpty());
         QCOMPARE(tisch->aktuellesLegemuster(), m);
+
+        // Damaged since the list read it (before the folder's watcher says so): told, nothing laid.
+        tisch->legemusterZeigen(legemuster::eingebautes(3));
+        rtf::DocumentProperties kaputt = eigenschaftenFuer(m, kreuzKarten);
+        kaputt.removeAt(3);
+        t.schreiben(QStringLiteral("legung_Weg_03.03.2021 - 10:00.rtf"), legung(QStringLiteral("Was kommt?"), kaputt));
+        t.knopf("Com_tisch")->click();
+        QCOMPARE(fragen.shown.size(), 1);
+        QCOMPARE(fragen.shown[0].text, QStringLiteral("Das Legemuster dieser Legung lässt sich nicht lesen."));
+        QCOMPARE(tisch->ausgewaehltesLegemuster(), 3);
+        QTRY_VERIFY(!t.j->liestNoch() && t.zeilen() == 1 && !t.j->eintragInZeile(0)->hatLegebild());
     }
 
     void theReadingsDefinitionOutlivesLibreOffice_data()

@@ -540,6 +540,12 @@ private slots:
                 if (leer.pixel(x, y) != zwei.pixel(x, y))
                     karte |= QRect(x, y, 1, 1);
         QCOMPARE(karte.size(), QSize(156, 100)); // 78 × 50 screen pixels at twice the pixels
+
+        // A name's "&" is the name's own, not the mark of a letter.
+        tisch.t->legemusterZeigen(zwanzig());
+        const legebild::Aufnahme z = tisch.t->legebildAufnehmen();
+        QVERIFY(legebild::liste(z).startsWith(QStringLiteral("Zwanzig & mehr\r\n1. Feld 1: —\r\n")));
+        QVERIFY(legebild::alternativtext(z).startsWith(QStringLiteral("Legebild „Zwanzig & mehr“")));
     }
 
     void legebildEinfuegenWritesTheDefinitionAndTakesOldPiecesAway()

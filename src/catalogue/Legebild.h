@@ -45,7 +45,7 @@ std::optional<int> musterLesen(const QString& text);
 // The spread as the table hands it to the editor: what the editor puts into a reading.
 struct Aufnahme {
     legemuster::Muster muster;  // a built-in pattern or an own spread; no positions while none lies on the table
-    QString beschriftung;       // the pattern's caption, as its button shows it; an own spread's name
+    QString beschriftung;       // the pattern's caption, as its button shows it ("&" before the marked letter)
     int anzahlPositionen = 0;   // the pattern's positions, numbered 1 .. anzahlPositionen
     QList<Belegung> belegungen; // the positions that hold a card, by position
     QImage bild;                // the positions with their cards, at twice the table's pixels

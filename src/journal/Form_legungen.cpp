@@ -804,7 +804,7 @@ void Form_legungen::aufDenTisch()
         e->rohname.isEmpty() ? QFile::encodeName(pfad(*e)) : QFile::encodeName(legungenOrdner_) + '/' + e->rohname;
     const QString datei = pfad(*e);
     const std::optional<legebild::Gelegt> gelegt = legungsdatei::legebildLesen(nativerPfad);
-    if (!gelegt || !gelegt->muster.eigen()) {
+    if (!gelegt) {
         plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("velmora"),
                                   QStringLiteral("Das Legemuster dieser Legung lässt sich nicht lesen."),
                                   datei + QStringLiteral("\nDie Datei hat sich geändert oder ist beschädigt."));
@@ -812,7 +812,8 @@ void Form_legungen::aufDenTisch()
         return;
     }
     emit aufDenTischGewuenscht(gelegt->muster, gelegt->belegungen);
-    eigenesMusterAnbieten(gelegt->muster);
+    if (gelegt->muster.eigen())
+        eigenesMusterAnbieten(gelegt->muster);
 }
 
 void Form_legungen::eigenesMusterAnbieten(const legemuster::Muster& muster)

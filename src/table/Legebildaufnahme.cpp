@@ -109,7 +109,9 @@ legebild::Aufnahme Form_kartenlegen::legebildAufnehmen() const
     if (muster.positionen.isEmpty())
         return aufnahme;
     aufnahme.muster = muster;
-    aufnahme.beschriftung = muster.eigen() ? muster.name : musterKnoepfe_[muster.eingebaut]->text();
+    // A caption as a button shows it, where "&" marks a letter; an own spread's "&" is its own.
+    aufnahme.beschriftung = muster.eigen() ? QString(muster.name).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                           : musterKnoepfe_[muster.eingebaut]->text();
     aufnahme.anzahlPositionen = muster.anzahlPositionen();
     // The cards from the top of the stack down: creation order is stacking order.
     QList<const Tischkarte*> stapel;
