@@ -5,6 +5,7 @@
 #include "app/MDIForm1.h"
 #include "catalogue/Kartensuche.h"
 #include "catalogue/Katalog.h"
+#include "catalogue/Legemuster.h"
 #include "eintragen/Form_karteneintragen.h"
 #include "support/Steuerelement.h"
 
@@ -100,7 +101,7 @@ QLineEdit* feld()
     if (!p.main->hatKarteneintragen()) {
         steuerelement<QAction>(p.main, "kartenEintragen")->trigger();
         Form_karteneintragen* f = p.main->fensterKarteneintragen();
-        f->legemusterWaehlen(7);
+        f->legemusterWaehlen(legemuster::eingebautes(7));
         (void)QTest::qWaitForWindowExposed(f);
     }
     auto* f = steuerelement<QLineEdit>(p.main->fensterKarteneintragen(), "karte", 1);

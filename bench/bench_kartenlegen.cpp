@@ -1,8 +1,11 @@
 // The spread table's hot paths: a shuffle (all backs read anew, 78 new places),
-// turning a card (small face, then the viewer's image and text), and one step of
-// a drag (the outline moves and only its two rectangles are repainted).
+// turning a card (small face, then the viewer's image and text), one step of a drag
+// (the outline moves and only its two rectangles are repainted), and switching between
+// the seven patterns and own spreads.
 #include "LaufendesProgramm.h"
 #include "app/MDIForm1.h"
+#include "catalogue/EigeneLegemuster.h"
+#include "catalogue/Legemuster.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
 #include "table/Form_kartenlegen.h"
@@ -10,7 +13,10 @@
 #include "table/Tischkarte.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPaintEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -88,6 +94,45 @@ void BM_Ziehschritt(benchmark::State& state)
 }
 BENCHMARK(BM_Ziehschritt)->Unit(benchmark::kMicrosecond);
 
+// Switching the spread on the table, painted as the user sees it: 0 a built-in pattern to
+// an own spread, 1 one own spread to another, 2 an own spread back to a built-in pattern
+// (legend file and all). The switch into the starting state is not timed.
+void BM_Legemusterwechsel(benchmark::State& state)
+{
+    Form_kartenlegen* t = programm().tisch;
+    const legemuster::Muster kreuz = eigenelegemuster::keltischesKreuz();
+    legemuster::Muster zwanzig;
+    zwanzig.name = QStringLiteral("Zwanzig");
+    for (int i = 0; i < 20; ++i)
+        zwanzig.positionen << legemuster::Position{i + 1,
+                                                   QStringLiteral("Feld %1").arg(i + 1),
+                                                   QStringLiteral("Was Feld %1 sagt.").arg(i + 1),
+                                                   3360.0 + 1200 * (i % 5),
+                                                   i < 15 ? 5640.0 + 1800 * (i / 5 % 3) : 3840.0,
+                                                   false};
+    const auto eingebaut = [t](int n) { steuerelement<QRadioButton>(t, "Option", n)->setChecked(true); };
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int n = i % 7 + 1;
+        switch (state.range(0)) {
+        case 0: eingebaut(n); break;
+        case 1: t->legemusterZeigen(i % 2 ? kreuz : zwanzig); break;
+        default: t->legemusterZeigen(kreuz); break;
+        }
+        QCoreApplication::processEvents(); // painted
+        state.ResumeTiming();
+        switch (state.range(0)) {
+        case 0: t->legemusterZeigen(kreuz); break;
+        case 1: t->legemusterZeigen(i % 2 ? zwanzig : kreuz); break;
+        default: eingebaut(n); break;
+        }
+        QCoreApplication::processEvents(); // painted
+        ++i;
+    }
+}
+BENCHMARK(BM_Legemusterwechsel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +140,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Own spreads come from the benchmark's own folder, never the user's.
+    QTemporaryDir daten;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(daten.path()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

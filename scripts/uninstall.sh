@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Removes Velmora 2.0 as ./scripts/run.sh installed it: the program, its data, the
-# start-menu entry, the icons and the metainfo. The readings stay where they are.
+# start-menu entry, the icons and the metainfo. The readings stay where they are, and so
+# do the user's own spreads (legemuster/ in the same data folder): only the program's
+# own sub-folders are removed, by name.
 #   scripts/uninstall.sh [application folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,4 +28,7 @@ else
 fi
 if [ -d "$anwendung/legungen" ]; then
     echo "Ihre Legungen sind geblieben: $anwendung/legungen"
+fi
+if [ -d "$daten/velmora/legemuster" ]; then
+    echo "Ihre eigenen Legemuster sind geblieben: $daten/velmora/legemuster"
 fi

@@ -74,11 +74,14 @@ private slots:
         for (QAction* a : steuerelement<QMenu>(&main, "karten")->actions())
             karten << a->objectName() + '=' + a->text();
         // The journal "Legungen" follows the three entries, then the check mark "Umgekehrte Karten",
-        // off on a first start; after a separator the windows that work with spreads.
+        // off on a first start; after a separator the submenu of the user's own spreads and the
+        // windows that work with spreads.
         QCOMPARE(karten,
                  (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
                               "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten", "=",
-                              "legemusterBearbeiten=Legemuster bearbeiten …", "kartenEintragen=Karten eintragen …"}));
+                              "eigeneLegemuster=Eigene Legemuster", "legemusterBearbeiten=Legemuster bearbeiten …",
+                              "kartenEintragen=Karten eintragen …"}));
+        QVERIFY(steuerelement<QMenu>(&main, "karten")->actions().at(5)->isSeparator());
         QVERIFY(steuerelement<QAction>(&main, "umgekehrteKarten")->isCheckable());
         QVERIFY(!steuerelement<QAction>(&main, "umgekehrteKarten")->isChecked());
         QCOMPARE(main.windowTitle(), QStringLiteral("Velmora 2.0"));

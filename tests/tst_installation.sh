@@ -120,6 +120,12 @@ uebrig=$(find "$XDG_DATA_HOME" -name "$id*")
 # Installing again brings the reading back into use untouched.
 installiere "$p" || schlecht "install after uninstall failed"
 pruefe "reading kept by uninstall and reinstall" cmp "$fallordner/legung" "$p/legungen/$name"
+# The user's own spreads lie in the same data folder; uninstalling keeps them and says where.
+mkdir -p "$p/legemuster"
+printf '{}' > "$p/legemuster/Mein Muster.json"
+bash "$quelle/scripts/uninstall.sh" > "$ausgabe" 2>&1 || schlecht "second uninstall failed"
+pruefe "uninstall names the own spreads' folder" grep -qF "$p/legemuster" "$ausgabe"
+pruefe "own spread kept by uninstall" test -f "$p/legemuster/Mein Muster.json"
 
 # ---------------------------------------------------------------------------------
 neuer_fall uebernahme

@@ -192,7 +192,7 @@ void TestLegebild::textForms()
     QCOMPARE(legebild::positionenText(belegungen), text);
     QCOMPARE(legebild::positionenLesen(text), std::optional(belegungen));
     legebild::Aufnahme a;
-    a.muster = 1;
+    a.muster = legemuster::eingebautes(1);
     a.beschriftung = QStringLiteral("3 &Karten");
     a.anzahlPositionen = positionen;
     a.belegungen = belegungen;
@@ -251,7 +251,7 @@ void TestLegebild::aufnahme()
         p.legen(l);
     const legebild::Aufnahme a = p.tisch->legebildAufnehmen();
 
-    QCOMPARE(a.muster, muster);
+    QCOMPARE(a.muster.eingebaut, muster);
     QCOMPARE(a.beschriftung, steuerelement<QRadioButton>(p.tisch, "Option", muster)->text());
     int anzahl = 0;
     for (int k = 1; k <= legemuster::positionen; ++k)
@@ -329,7 +329,7 @@ void TestLegebild::aSpreadLaidBackReplacesTheOneBefore()
     p.tisch->legebildAuflegen(legemuster::eingebautes(musterB), b);
 
     const legebild::Aufnahme aufnahme = p.tisch->legebildAufnehmen();
-    QCOMPARE(aufnahme.muster, musterB);
+    QCOMPARE(aufnahme.muster.eingebaut, musterB);
     QCOMPARE(legebild::positionenText(aufnahme.belegungen), legungB);
     // A's other cards lie face down where the scatter puts a card; the scripted
     // random source draws 0.5 for both coordinates.

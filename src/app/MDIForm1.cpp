@@ -1,6 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/Wiederherstellung.h"
 
+#include "catalogue/EigeneLegemuster.h"
 #include "catalogue/Einstellungen.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legemuster.h"
@@ -23,9 +24,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
@@ -103,6 +106,13 @@ void MDIForm1::menueAnlegen()
     ui::connectGuarded(umgekehrtEintrag_, &QAction::toggled, this, *plattform_.messages,
                        [this](bool an) { umgekehrteKartenSetzen(an); });
     kartenlegenMenue_->addSeparator();
+    eigeneMenue_ = kartenlegenMenue_->addMenu(QStringLiteral("Eigene Legemuster"));
+    eigeneMenue_->setObjectName(QStringLiteral("eigeneLegemuster"));
+    eigeneMenue_->menuAction()->setObjectName(QStringLiteral("eigeneLegemuster"));
+    // The reason a file cannot be used shows where the pointer rests on it.
+    eigeneMenue_->setToolTipsVisible(true);
+    ui::connectGuarded(eigeneMenue_, &QMenu::aboutToShow, this, *plattform_.messages,
+                       [this] { eigeneLegemusterAuflisten(); });
     legemusterEintrag_ = eintrag(kartenlegenMenue_, "legemusterBearbeiten", QStringLiteral("Legemuster bearbeiten …"),
                                  &MDIForm1::zeigeLegemuster);
     karteneintragenEintrag_ = eintrag(kartenlegenMenue_, "kartenEintragen", QStringLiteral("Karten eintragen …"),
@@ -155,7 +165,7 @@ void MDIForm1::verdrahten(Form_kartenlegen& tisch)
         &tisch, &Form_kartenlegen::karteAufgedeckt, this, *plattform_.messages,
         [this](int n, bool umgekehrt) { ui::orThrow(Module1::karte_zeigen(*fensterTarotkarte(), n, umgekehrt)); });
     ui::connectGuarded(&tisch, &Form_kartenlegen::vorlageGewuenscht, this, *plattform_.messages,
-                       [this](int muster) { vorlageUebergeben(muster); });
+                       [this](const legemuster::Muster& muster) { vorlageUebergeben(muster); });
 }
 
 void MDIForm1::verdrahten(Form_editor& editor)
@@ -169,17 +179,56 @@ void MDIForm1::verdrahten(Form_editor& editor)
     };
 }
 
-void MDIForm1::vorlageUebergeben(int muster)
+void MDIForm1::vorlageUebergeben(const legemuster::Muster& muster)
 {
+    const bool eingebaut = legemuster::gueltig(muster.eingebaut);
+    const bool eigen = muster.eigen() && !muster.positionen.isEmpty();
     // Asked before the editor is touched, and only when it exists: a new one holds nothing to lose.
-    if (legemuster::gueltig(muster) && hatEditor() && !fensterEditor()->verwerfenErlaubt())
+    if ((eingebaut || eigen) && hatEditor() && !fensterEditor()->verwerfenErlaubt())
         return;
     Form_editor* editor = fensterEditor();
-    if (legemuster::gueltig(muster))
-        editor->vorlageUebernehmen(katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster)));
+    if (eingebaut)
+        editor->vorlageUebernehmen(
+            katalog::ressourcenpfad(anwendungsordner_, legemuster::vorlagendatei(muster.eingebaut)));
+    else if (eigen)
+        editor->vorlagentextUebernehmen(legemuster::vorlagentext(muster));
     else
         editor->text_formatieren();
     zeigeEditor();
+}
+
+void MDIForm1::eigeneLegemusterAuflisten()
+{
+    eigeneMenue_->clear();
+    const std::optional<legemuster::Muster> aufDemTisch =
+        hatKartenlegen() ? std::optional(fensterKartenlegen()->aktuellesLegemuster()) : std::nullopt;
+    const QList<eigenelegemuster::Eintrag> eintraege = eigenelegemuster::auflisten();
+    for (const eigenelegemuster::Eintrag& e : eintraege) {
+        if (!e.lesbar()) {
+            // Listed, so that the user learns why a file in the folder does not show up.
+            QAction* a = eigeneMenue_->addAction(QFileInfo(e.datei).fileName() + QStringLiteral(" (nicht lesbar)"));
+            a->setEnabled(false);
+            a->setToolTip(e.grund);
+            a->setStatusTip(e.grund);
+            continue;
+        }
+        const legemuster::Muster muster = *e.muster;
+        // A "&" in a name is the name's own, not the mark of a shortcut letter.
+        QAction* a = eigeneMenue_->addAction(QString(muster.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setCheckable(true);
+        a->setChecked(aufDemTisch && aufDemTisch->eigen() && *aufDemTisch == muster);
+        ui::connectGuarded(a, &QAction::triggered, this, *plattform_.messages,
+                           [this, muster] { eigenesLegemusterWaehlen(muster); });
+    }
+    if (eintraege.isEmpty())
+        eigeneMenue_->addAction(QStringLiteral("Keine eigenen Legemuster"))->setEnabled(false);
+}
+
+void MDIForm1::eigenesLegemusterWaehlen(const legemuster::Muster& muster)
+{
+    Form_kartenlegen* tisch = fensterKartenlegen();
+    tisch->legemusterZeigen(muster);
+    zeige(tisch);
 }
 
 // ---------------------------------------------------------------- the journal "Legungen"
@@ -220,9 +269,9 @@ void MDIForm1::verdrahten(Form_legungen& journal)
                                zeigeEditor();
                        });
     ui::connectGuarded(&journal, &Form_legungen::aufDenTischGewuenscht, this, *plattform_.messages,
-                       [this](int muster, const QList<legebild::Belegung>& belegungen) {
+                       [this](const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen) {
                            Form_kartenlegen* tisch = fensterKartenlegen();
-                           tisch->legebildAuflegen(legemuster::eingebautes(muster), belegungen);
+                           tisch->legebildAuflegen(muster, belegungen);
                            zeige(tisch);
                        });
 }
@@ -263,7 +312,7 @@ void MDIForm1::zeigeKarteneintragen()
     } else {
         // A new window starts with the pattern the table shows.
         if (hatKartenlegen())
-            eintragen->legemusterWaehlen(fensterKartenlegen()->ausgewaehltesLegemuster());
+            eintragen->legemusterWaehlen(fensterKartenlegen()->aktuellesLegemuster());
         mittigStellen(eintragen);
     }
     zeige(eintragen);

@@ -19,6 +19,9 @@ class Form_legungen;
 class Form_kartenlegen;
 class Form_tarotkarte;
 
+namespace legemuster {
+struct Muster;
+}
 namespace ui {
 class NormalBounds;
 struct Platform;
@@ -88,6 +91,10 @@ private:
     void spendenseiteOeffnen();           // spende_Click
     void beendenFragen();                 // beenden_Click
     void umgekehrteKartenSetzen(bool an); // umgekehrteKarten: remembered, and the table told
+    // The submenu "Eigene Legemuster", filled afresh each time it opens.
+    void eigeneLegemusterAuflisten();
+    // An own spread from that menu onto the table, which comes to the front.
+    void eigenesLegemusterWaehlen(const legemuster::Muster& muster);
 
     void menueAnlegen();
     void tastaturAnlegen();
@@ -106,8 +113,8 @@ private:
     QPointer<Form_legemuster> legemusterFenster_;
     QPointer<Form_karteneintragen> karteneintragenFenster_;
     QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
-    // The table's hand-off: the template of the pattern into the editor, which comes to the front.
-    void vorlageUebergeben(int muster);
+    // The table's hand-off: the template of the spread into the editor, which comes to the front.
+    void vorlageUebergeben(const legemuster::Muster& muster);
 
     QString anwendungsordner_;
     ui::Platform& plattform_;
@@ -115,8 +122,8 @@ private:
 
     // The menu bar. Each menu and entry has its name in the program as objectName:
     // gr_arkanum, kelche, scheiben, schwerter, staebe with karte1 … karte78; karten
-    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten, legemusterBearbeiten,
-    // kartenEintragen; then ueber, spende, beenden.
+    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten, eigeneLegemuster,
+    // legemusterBearbeiten, kartenEintragen; then ueber, spende, beenden.
     QMenu* grosseArkana_ = nullptr;
     QMenu* kelche_ = nullptr;
     QMenu* scheiben_ = nullptr;
@@ -129,6 +136,7 @@ private:
     QAction* editorEintrag_ = nullptr;
     QAction* legungenEintrag_ = nullptr;
     QAction* umgekehrtEintrag_ = nullptr; // checkable; whether shuffles lay cards reversed too
+    QMenu* eigeneMenue_ = nullptr;        // eigeneLegemuster: the own spreads, one checkable entry each
     QAction* legemusterEintrag_ = nullptr;
     QAction* karteneintragenEintrag_ = nullptr;
     QAction* ueberEintrag_ = nullptr;

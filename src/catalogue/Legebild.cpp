@@ -1,6 +1,8 @@
 #include "catalogue/Legebild.h"
 
 #include "catalogue/Katalog.h"
+#include "catalogue/Legemusterformat.h"
+#include "rtf/RtfReader.h"
 
 #include <QStringList>
 
@@ -79,6 +81,13 @@ QString ohneKuerzel(QString text)
     return text.trimmed();
 }
 
+// The name of position p of the recorded spread; the built-in patterns name none.
+QString positionsname(const Aufnahme& aufnahme, int p)
+{
+    const legemuster::Position* position = aufnahme.muster.position(p);
+    return position ? position->name.trimmed() : QString();
+}
+
 } // namespace
 
 QString liste(const Aufnahme& aufnahme)
@@ -90,7 +99,9 @@ QString liste(const Aufnahme& aufnahme)
             !b         ? QStringLiteral("—")
             : b->offen ? katalog::beschriftung(b->karte) + (b->umgekehrt ? QStringLiteral(" (umgekehrt)") : QString())
                        : QStringLiteral("verdeckt");
-        zeilen << QStringLiteral("%1. %2").arg(p).arg(was);
+        const QString name = positionsname(aufnahme, p);
+        zeilen << (name.isEmpty() ? QStringLiteral("%1. %2").arg(p).arg(was)
+                                  : QStringLiteral("%1. %2: %3").arg(p).arg(name, was));
     }
     return zeilen.join(QStringLiteral("\r\n"));
 }
@@ -104,7 +115,9 @@ QString alternativtext(const Aufnahme& aufnahme)
             !b         ? QStringLiteral("leer")
             : b->offen ? katalog::beschriftung(b->karte) + (b->umgekehrt ? QStringLiteral(", umgekehrt") : QString())
                        : QStringLiteral("verdeckte Karte");
-        teile << QStringLiteral("Position %1: %2").arg(p).arg(was);
+        const QString name = positionsname(aufnahme, p);
+        teile << (name.isEmpty() ? QStringLiteral("Position %1: %2").arg(p).arg(was)
+                                 : QStringLiteral("Position %1, %2: %3").arg(p).arg(name, was));
     }
     return QStringLiteral("Legebild „%1“ – %2")
         .arg(ohneKuerzel(aufnahme.beschriftung), teile.join(QStringLiteral("; ")));
@@ -117,6 +130,52 @@ std::optional<int> musterLesen(const QString& text)
     if (!ok || n < 1 || n > katalog::anzahlLegemuster)
         return std::nullopt;
     return n;
+}
+
+namespace {
+
+void setzen(rtf::DocumentProperties& eigenschaften, const QString& name, const QString& wert)
+{
+    for (rtf::DocumentProperty& e : eigenschaften) {
+        if (e.name == name) {
+            e.value = wert;
+            return;
+        }
+    }
+    eigenschaften.push_back({name, wert});
+}
+
+} // namespace
+
+void eigenschaftenSetzen(rtf::DocumentProperties& eigenschaften, const Aufnahme& aufnahme)
+{
+    const QString definition = QString::fromUtf16(legemusterformat::eigenschaftDefinition) + QLatin1Char('-');
+    eigenschaften.removeIf([&](const rtf::DocumentProperty& e) { return e.name.startsWith(definition); });
+    const bool eigen = aufnahme.muster.eigen();
+    setzen(eigenschaften, QString::fromUtf16(eigenschaftMuster),
+           eigen ? QString::fromUtf16(eigenesMuster) : QString::number(aufnahme.muster.eingebaut));
+    setzen(eigenschaften, QString::fromUtf16(eigenschaftPositionen), positionenText(aufnahme.belegungen));
+    if (eigen)
+        eigenschaften << legemusterformat::alsEigenschaften(aufnahme.muster);
+}
+
+std::optional<Gelegt> ausEigenschaften(const rtf::DocumentProperties& eigenschaften)
+{
+    const std::optional<QList<Belegung>> belegungen =
+        positionenLesen(rtf::propertyValue(eigenschaften, eigenschaftPositionen));
+    if (!belegungen)
+        return std::nullopt;
+    const QString muster = rtf::propertyValue(eigenschaften, eigenschaftMuster).trimmed();
+    if (muster == QStringView(eigenesMuster)) {
+        ui::Result<legemuster::Muster> eigen = legemusterformat::ausEigenschaften(eigenschaften);
+        if (!eigen)
+            return std::nullopt;
+        return Gelegt{std::move(eigen).value(), *belegungen};
+    }
+    const std::optional<int> n = musterLesen(muster);
+    if (!n)
+        return std::nullopt;
+    return Gelegt{legemuster::eingebautes(*n), *belegungen};
 }
 
 } // namespace legebild

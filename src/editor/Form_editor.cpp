@@ -334,7 +334,14 @@ void Form_editor::closeEvent(QCloseEvent* event)
 void Form_editor::vorlageUebernehmen(const QString& pfad)
 {
     ui::orThrow(textFeld_->loadFile(pfad));
-    textFeld_->setText(textFeld_->text() + fusszeile());
+    vorlageEinsetzen(textFeld_->text());
+}
+
+void Form_editor::vorlagentextUebernehmen(const QString& text) { vorlageEinsetzen(text); }
+
+void Form_editor::vorlageEinsetzen(const QString& text)
+{
+    textFeld_->setText(text + fusszeile());
     text_formatieren();
     neuGefuellt();
     // The user writes below the template, above the footer: on the first blank line under the

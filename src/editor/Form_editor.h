@@ -51,6 +51,8 @@ public:
     // Replaces the text with the words of a reading template and the footer below
     // them, in the editor's own look; the template's formatting is dropped.
     void vorlageUebernehmen(const QString& pfad);
+    // The same for a template given as text, as an own spread carries it.
+    void vorlagentextUebernehmen(const QString& text);
     // Gives the whole text the editor's own look again.
     void text_formatieren();
 
@@ -101,6 +103,8 @@ private:
     // is nothing to save and nothing to undo.
     // The focus goes into the text, to the caret: filled anew, or after an insert button.
     void neuGefuellt();
+    // The template's words and the footer in the text, the caret where the user writes.
+    void vorlageEinsetzen(const QString& text);
     void zurueckInDenText();
     void legebildEinrichten();
     void schnappschussEinrichten();

@@ -1,5 +1,6 @@
 // "Legebild einfügen": the spread on the table goes into the reading as a picture,
-// a list of the positions, and two document properties that other programs keep.
+// a list of the positions, and document properties that other programs keep: two, and
+// for an own spread its definition besides.
 #include "catalogue/Legebild.h"
 #include "catalogue/Praesets.h"
 #include "editor/Form_editor.h"
@@ -43,17 +44,6 @@ private:
     rtf::DocumentProperties vorher_;
     rtf::DocumentProperties nachher_;
 };
-
-void setzen(rtf::DocumentProperties& eigenschaften, const QString& name, const QString& wert)
-{
-    for (rtf::DocumentProperty& e : eigenschaften) {
-        if (e.name == name) {
-            e.value = wert;
-            return;
-        }
-    }
-    eigenschaften.push_back({name, wert});
-}
 
 // The list takes the editor's own look, whatever the caret stands in.
 QTextCharFormat listenformat()
@@ -111,7 +101,7 @@ QMenu* Form_editor::kontextmenue(QPoint punkt)
 void Form_editor::legebildEinfuegen()
 {
     const std::optional<legebild::Aufnahme> aufnahme = aktuellesLegebild ? aktuellesLegebild() : std::nullopt;
-    if (!aufnahme || aufnahme->muster == 0 || aufnahme->bild.isNull()) {
+    if (!aufnahme || !legebild::hatMuster(*aufnahme) || aufnahme->bild.isNull()) {
         plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
                                   QStringLiteral("Es liegt kein Legemuster auf dem Kartentisch.\r\n"
                                                  "Bitte öffnen Sie den Kartentisch (Kartenlegen → Legemuster, "
@@ -141,9 +131,9 @@ void Form_editor::legebildEinfuegen()
 
     rtf::DocumentProperties eigenschaften = textFeld_->documentProperties();
     const rtf::DocumentProperties vorher = eigenschaften;
-    setzen(eigenschaften, QString::fromUtf16(legebild::eigenschaftMuster), QString::number(aufnahme->muster));
-    setzen(eigenschaften, QString::fromUtf16(legebild::eigenschaftPositionen),
-           legebild::positionenText(aufnahme->belegungen));
+    // The pattern and its cards; an own spread with its whole definition, so that the
+    // reading needs nothing else to be laid again.
+    legebild::eigenschaftenSetzen(eigenschaften, *aufnahme);
 
     const QTextCharFormat text = listenformat();
     // One edit: one Ctrl+Z takes picture, list and properties away again.

@@ -290,13 +290,15 @@ void Form_karteneintragen::legemusterEinlesen()
     musterGewaehlt(index);
 }
 
-void Form_karteneintragen::legemusterWaehlen(int eingebaut)
+void Form_karteneintragen::legemusterWaehlen(const legemuster::Muster& muster)
 {
-    if (!legemuster::gueltig(eingebaut))
-        return;
-    for (std::size_t i = 0; i < angebot_.size(); ++i)
-        if (angebot_[i].eingebaut == eingebaut)
+    for (std::size_t i = 0; i < angebot_.size(); ++i) {
+        const bool gleich = muster.eigen() ? angebot_[i] == muster : angebot_[i].eingebaut == muster.eingebaut;
+        if (gleich && (muster.eigen() || legemuster::gueltig(muster.eingebaut))) {
             legemusterWahl_->setCurrentIndex(int(i));
+            return;
+        }
+    }
 }
 
 void Form_karteneintragen::musterGewaehlt(int index)

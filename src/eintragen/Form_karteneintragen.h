@@ -46,8 +46,9 @@ public:
     // Reads the own spreads again, as the window comes forward once more: the spread chosen
     // stays chosen, and so do the cards typed for it.
     void legemusterEinlesen();
-    // Chooses built-in pattern n (1 … 7); any other n changes nothing.
-    void legemusterWaehlen(int eingebaut);
+    // Chooses the spread among those offered: a built-in pattern by its number, an own one
+    // by its whole value; one not offered changes nothing.
+    void legemusterWaehlen(const legemuster::Muster& muster);
 
     // Whether the rows offer "umgekehrt": while "Umgekehrte Karten" is on.
     void setzeUmgekehrteKarten(bool an);

@@ -1,5 +1,6 @@
 #include "journal/Form_legungen.h"
 
+#include "catalogue/EigeneLegemuster.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legungsname.h"
 #include "journal/Altnamen.h"
@@ -7,6 +8,7 @@
 #include "journal/Exportlauf.h"
 #include "journal/Legungsleser.h"
 #include "journal/Legungsliste.h"
+#include "ui/AppError.h"
 #include "ui/ButtonKeys.h"
 #include "ui/ErrorReport.h"
 #include "ui/Platform.h"
@@ -16,6 +18,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -788,10 +791,46 @@ void Form_legungen::aufDenTisch()
     const legungsdatei::Eintrag* e = ausgewaehlt();
     if (!e || !e->lesbar || !e->hatLegebild())
         return;
-    // Copies: the list may change while the table lays the cards.
-    const int muster = e->muster;
-    const QList<legebild::Belegung> belegungen = e->belegungen;
-    emit aufDenTischGewuenscht(muster, belegungen);
+    if (e->eigenesMuster.isEmpty()) {
+        // Copies: the list may change while the table lays the cards.
+        const int muster = e->muster;
+        const QList<legebild::Belegung> belegungen = e->belegungen;
+        emit aufDenTischGewuenscht(legemuster::eingebautes(muster), belegungen);
+        return;
+    }
+    // The definition comes from the reading itself, as it is now: whatever became of the
+    // spread among the user's own since, and on any computer.
+    const QByteArray nativerPfad =
+        e->rohname.isEmpty() ? QFile::encodeName(pfad(*e)) : QFile::encodeName(legungenOrdner_) + '/' + e->rohname;
+    const QString datei = pfad(*e);
+    const std::optional<legebild::Gelegt> gelegt = legungsdatei::legebildLesen(nativerPfad);
+    if (!gelegt) {
+        plattform_.messages->show(ui::MessageBoxes::Icon::Critical, QStringLiteral("velmora"),
+                                  QStringLiteral("Das Legemuster dieser Legung lässt sich nicht lesen."),
+                                  datei + QStringLiteral("\nDie Datei hat sich geändert oder ist beschädigt."));
+        neuEinlesen();
+        return;
+    }
+    emit aufDenTischGewuenscht(gelegt->muster, gelegt->belegungen);
+    if (gelegt->muster.eigen())
+        eigenesMusterAnbieten(gelegt->muster);
+}
+
+void Form_legungen::eigenesMusterAnbieten(const legemuster::Muster& muster)
+{
+    const QList<eigenelegemuster::Eintrag> eigene = eigenelegemuster::auflisten();
+    if (std::any_of(eigene.cbegin(), eigene.cend(),
+                    [&](const eigenelegemuster::Eintrag& e) { return e.muster && *e.muster == muster; }))
+        return;
+    if (plattform_.messages->ask(QStringLiteral("Abfrage"),
+                                 QStringLiteral("Das Legemuster „%1“ dieser Legung ist nicht unter Ihren eigenen "
+                                                "Legemustern.\r\n\r\nSoll es dort aufgenommen werden?")
+                                     .arg(muster.name),
+                                 ui::Answer::Yes)
+        == ui::Answer::No)
+        return;
+    // A spread of the same name is never replaced unasked.
+    (void)ui::orThrow(eigenelegemuster::aufnehmen(muster, *plattform_.messages));
 }
 
 void Form_legungen::statistikUmschalten()

@@ -76,7 +76,7 @@ signals:
     // The user wants this reading in the editor.
     void oeffnenGewuenscht(const QString& pfad);
     // The user wants this spread laid on the table.
-    void aufDenTischGewuenscht(int muster, const QList<legebild::Belegung>& belegungen);
+    void aufDenTischGewuenscht(const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen);
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -88,7 +88,10 @@ private:
     // UTF-8, and does so. True when the file now has that name.
     bool alterNameUmbenannt(const QByteArray& rohname, const QString& name);
     static QString altenNamenHinweis();
-    void aufDenTisch();         // Com_tisch_Click
+    void aufDenTisch(); // Com_tisch_Click
+    // After an own spread went onto the table: whether to keep it among the user's own
+    // spreads, asked only when none of them is the same.
+    void eigenesMusterAnbieten(const legemuster::Muster& muster);
     void statistikUmschalten(); // Com_statistik_Click
     void sucheGeaendert();      // suche_Change
     void drucken();             // Com_drucken_Click

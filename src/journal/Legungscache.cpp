@@ -1,6 +1,7 @@
 #include "journal/Legungscache.h"
 
 #include "catalogue/Katalog.h"
+#include "catalogue/Legemuster.h"
 #include "ui/AtomicFile.h"
 #include "ui/FileRead.h"
 #include "ui/XdgFolders.h"
@@ -16,11 +17,13 @@ namespace legungscache {
 namespace {
 
 constexpr quint32 kennung = 0x564C4A43; // "VLJC"
-constexpr quint32 version = 4;
+// 5: an own spread's name beside the pattern.
+constexpr quint32 version = 5;
 
 QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
 {
-    s << e.dateiname << e.groesse << e.geaendert << e.zeitpunkt << e.thema << e.lesbar << qint32(e.muster);
+    s << e.dateiname << e.groesse << e.geaendert << e.zeitpunkt << e.thema << e.lesbar << qint32(e.muster)
+      << e.eigenesMuster;
     s << qint32(e.belegungen.size());
     for (const legebild::Belegung& b : e.belegungen)
         s << qint32(b.position) << qint32(b.karte) << b.offen << b.umgekehrt;
@@ -31,9 +34,12 @@ QDataStream& operator<<(QDataStream& s, const legungsdatei::Eintrag& e)
 bool lesen(QDataStream& s, legungsdatei::Eintrag& e)
 {
     qint32 muster = 0, anzahl = 0;
-    s >> e.dateiname >> e.groesse >> e.geaendert >> e.zeitpunkt >> e.thema >> e.lesbar >> muster >> anzahl;
+    s >> e.dateiname >> e.groesse >> e.geaendert >> e.zeitpunkt >> e.thema >> e.lesbar >> muster >> e.eigenesMuster
+        >> anzahl;
+    // A pattern and an own spread at once, or a name no own spread may have, is no entry.
     if (s.status() != QDataStream::Ok || muster < 0 || muster > katalog::anzahlLegemuster || anzahl < 0
-        || anzahl > katalog::anzahlKarten)
+        || anzahl > katalog::anzahlKarten || e.eigenesMuster.size() > legemuster::hoechsteNamenslaenge
+        || (muster != 0 && !e.eigenesMuster.isEmpty()))
         return false;
     e.muster = muster;
     e.ordnung = e.zeitpunkt.toMSecsSinceEpoch();

@@ -50,27 +50,41 @@ void ausNameFuellen(Eintrag& eintrag)
 
 void inhaltLesen(Eintrag& eintrag, const QString& pfad) { inhaltLesen(eintrag, QFile::encodeName(pfad)); }
 
+namespace {
+
+// The bytes of a reading: only an ordinary file (a named pipe under a reading's name would
+// hold this thread, and the journal with it, until some program wrote into it) of RTF
+// within the size limit; empty otherwise.
+QByteArray rtfLesen(const QByteArray& nativerPfad)
+{
+    QFile datei;
+    if (ui::openRegularFile(datei, nativerPfad) != ui::OpenedFile::Regular)
+        return {};
+    const qint64 groesse = datei.size();
+    if (groesse > hoechsteGroesse)
+        return {};
+    // As much as the file holds: read() reserves all it may read, and reserving the limit
+    // would cost that much fresh memory for every reading. A file that changes meanwhile is
+    // read again, as the folder's watcher reports it.
+    QByteArray bytes = datei.read(std::min(groesse, hoechsteGroesse) + 1);
+    if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
 void inhaltLesen(Eintrag& eintrag, const QByteArray& nativerPfad)
 {
     eintrag.lesbar = false;
     eintrag.muster = 0;
+    eintrag.eigenesMuster.clear();
     eintrag.belegungen.clear();
     eintrag.suchtext = suchwortschatz(eintrag.thema);
     eintrag.ersteZeile.clear();
 
-    // Only an ordinary file: a named pipe under a reading's name would hold this thread,
-    // and the journal with it, until some program wrote into it.
-    QFile datei;
-    if (ui::openRegularFile(datei, nativerPfad) != ui::OpenedFile::Regular)
-        return;
-    const qint64 groesse = datei.size();
-    if (groesse > hoechsteGroesse)
-        return;
-    // As much as the file holds: read() reserves all it may read, and reserving the limit
-    // would cost that much fresh memory for every reading. A file that changes meanwhile is
-    // read again, as the folder's watcher reports it.
-    const QByteArray bytes = datei.read(std::min(groesse, hoechsteGroesse) + 1);
-    if (bytes.size() > hoechsteGroesse || !rtf::looksLikeRtf(bytes))
+    const QByteArray bytes = rtfLesen(nativerPfad);
+    if (bytes.isEmpty())
         return;
     // Only the text: no document is built and the Legebild's picture is not decoded.
     const rtf::PlainText ergebnis = rtf::readPlainText(bytes);
@@ -78,20 +92,29 @@ void inhaltLesen(Eintrag& eintrag, const QByteArray& nativerPfad)
         return;
     eintrag.lesbar = true;
 
-    // The spread counts only when both halves make sense; anything else is a reading without one.
-    const std::optional<int> muster =
-        legebild::musterLesen(rtf::propertyValue(ergebnis.properties, legebild::eigenschaftMuster));
-    const std::optional<QList<legebild::Belegung>> belegungen =
-        legebild::positionenLesen(rtf::propertyValue(ergebnis.properties, legebild::eigenschaftPositionen));
-    if (muster && belegungen) {
-        eintrag.muster = *muster;
-        eintrag.belegungen = *belegungen;
+    // The spread counts only when both halves make sense, and an own spread only with a
+    // definition that obeys the model's rules; anything else is a reading without one.
+    if (std::optional<legebild::Gelegt> gelegt = legebild::ausEigenschaften(ergebnis.properties)) {
+        if (gelegt->muster.eigen())
+            eintrag.eigenesMuster = gelegt->muster.name;
+        else
+            eintrag.muster = gelegt->muster.eingebaut;
+        eintrag.belegungen = std::move(gelegt->belegungen);
     }
-    eintrag.suchtext =
-        suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.karten() + QLatin1Char('\n') + ergebnis.text);
+    // An own spread's name is found by the search too; a built-in pattern's caption never was.
+    eintrag.suchtext = suchwortschatz(eintrag.thema + QLatin1Char('\n') + eintrag.eigenesMuster + QLatin1Char('\n')
+                                      + eintrag.karten() + QLatin1Char('\n') + ergebnis.text);
     // A template begins with the pattern's name; longer lines name none.
     if (const QString zeile = ergebnis.firstBlock.trimmed(); zeile.size() <= 40)
         eintrag.ersteZeile = zeile;
+}
+
+std::optional<legebild::Gelegt> legebildLesen(const QByteArray& nativerPfad)
+{
+    const QByteArray bytes = rtfLesen(nativerPfad);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return legebild::ausEigenschaften(rtf::readProperties(bytes));
 }
 
 QByteArray suchform(QStringView text)

@@ -24,12 +24,15 @@ struct Eintrag {
     QString thema;        // from the name, else the name without ".rtf"
     bool lesbar = false;  // false: missing rights, no RTF, too large, damaged
     int muster = 0;       // the spread's pattern 1 … katalog::anzahlLegemuster, 0 when the file holds none
+    // An own spread's name, empty for a built-in pattern. The definition stays in the file:
+    // the list holds thousands of readings, and only "Auf den Tisch" needs it.
+    QString eigenesMuster;
     QList<legebild::Belegung> belegungen; // in the file's order
     QByteArray suchtext;                  // the words of theme, text and card names, each once, folded by suchform()
     QString ersteZeile;                   // the text's first line, trimmed, at most 40 characters: a template's title
     QByteArray rohname; // a name in an old Windows encoding: its bytes on disk (dateiname is it decoded); else empty
 
-    bool hatLegebild() const { return muster != 0; }
+    bool hatLegebild() const { return muster != 0 || !eigenesMuster.isEmpty(); }
     // The captions of the turned cards in position order, joined by ", ".
     QString karten() const;
 };
@@ -42,6 +45,11 @@ void ausNameFuellen(Eintrag& eintrag);
 void inhaltLesen(Eintrag& eintrag, const QString& pfad);
 // The same for a path in the system's bytes, for a name that is no valid UTF-8.
 void inhaltLesen(Eintrag& eintrag, const QByteArray& nativerPfad);
+
+// The spread the reading records, read from its file again: with an own spread's whole
+// definition, which the entry does not keep. Nothing when the file cannot be read or
+// records no spread that makes sense.
+std::optional<legebild::Gelegt> legebildLesen(const QByteArray& nativerPfad);
 
 // The form in which text is searched: lower case, "ä ö ü ß" written "ae oe ue ss",
 // every run of white space one blank, UTF-8.

@@ -32,7 +32,10 @@ QString Legungsliste::text(const legungsdatei::Eintrag& e, int spalte) const
     switch (spalte) {
     case Datum: return QLocale(QLocale::German).toString(e.zeitpunkt, QStringLiteral("dd.MM.yyyy hh:mm"));
     case Thema: return e.thema;
-    case Legemuster: return e.hatLegebild() ? musterName_(e.muster) : musterAusText(e);
+    case Legemuster:
+        if (!e.eigenesMuster.isEmpty())
+            return e.eigenesMuster;
+        return e.hatLegebild() ? musterName_(e.muster) : musterAusText(e);
     case Karten: return e.lesbar ? e.karten() : QStringLiteral("nicht lesbar");
     default: break;
     }

@@ -164,22 +164,42 @@ void Form_kartenlegen::verbinden(QAbstractButton* knopf, std::function<void()> h
 
 void Form_kartenlegen::musterAnlegen()
 {
-    for (int k = 1; k <= legemuster::positionen; ++k) {
-        const legemuster::Platz platz = legemuster::platz(k);
+    // pos10 … pos20 and their labels wait hidden for an own spread; the seven patterns
+    // never show them.
+    for (int k = 1; k <= legemuster::hoechstePositionen; ++k) {
         positionsrahmen_[k] = new Positionsrahmen(this);
         positionsrahmen_[k]->setObjectName(QStringLiteral("pos%1").arg(k));
         positionsrahmen_[k]->setAccessibleName(QStringLiteral("Position %1").arg(k));
-        platzieren(positionsrahmen_[k], platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe);
+        if (k > legemuster::positionen)
+            positionsrahmen_[k]->hide();
     }
-    for (int k = 1; k <= legemuster::positionen; ++k) {
-        const legemuster::Platz platz = legemuster::platz(k);
+    for (int k = 1; k <= legemuster::hoechstePositionen; ++k) {
         nummern_[k] = new QLabel(QString::number(k), this);
         nummern_[k]->setObjectName(QStringLiteral("num%1").arg(k));
         nummern_[k]->setAlignment(Qt::AlignCenter);
         nummern_[k]->setFont(arial(12, true));
         nummern_[k]->setAutoFillBackground(false);
+        if (k > legemuster::positionen)
+            nummern_[k]->hide();
+    }
+    eingebauteRahmenHerstellen();
+}
+
+void Form_kartenlegen::eingebauteRahmenHerstellen()
+{
+    for (int k = 1; k <= legemuster::hoechstePositionen; ++k) {
+        if (k > legemuster::positionen) {
+            positionsrahmen_[k]->hide();
+            nummern_[k]->hide();
+            continue;
+        }
+        const legemuster::Platz platz = legemuster::platz(k);
+        platzieren(positionsrahmen_[k], platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe);
         platzieren(nummern_[k], platz.links, platz.oben + legemuster::nummerAbstand, legemuster::rahmenBreite,
                    legemuster::nummerHoehe);
+        // num8 and num9 keep their own numbers in every pattern; an own spread may have left others.
+        if (k > 7)
+            nummern_[k]->setText(QString::number(k));
     }
 }
 
@@ -317,9 +337,13 @@ void Form_kartenlegen::karten_verteilen()
 {
     plattform_.random->reseedFromClock();
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
+        // Upright first: the scatter's place is that of an upright card's corner.
+        karten_[n]->setQuer(false);
         const QPointF platz = streuplatz();
         karten_[n]->moveTwips(platz.x(), platz.y());
+        streuorte_[std::size_t(n)] = platz;
     }
+    stapelOrdnen();
     // The orientations come after the places, so that a scatter lies the same with
     // reversed cards as without; without them nothing more is drawn.
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
@@ -354,9 +378,70 @@ QPointF Form_kartenlegen::streuplatz()
 {
     // The band above the positions, so that a scattered card never lies on one.
     ui::RandomSource& zufall = *plattform_.random;
-    const double links = (breiteTwips() - 1000 - 100 + 1) * zufall.next() + 100;
-    const double oben = (hoeheTwips() - 7000 - 100 + 1) * zufall.next() + 100;
-    return {links, oben};
+    const auto ziehen = [&]() -> QPointF {
+        const double links = (breiteTwips() - 1000 - 100 + 1) * zufall.next() + 100;
+        const double oben = (hoeheTwips() - 7000 - 100 + 1) * zufall.next() + 100;
+        return {links, oben};
+    };
+    QPointF platz = ziehen();
+    if (!eigenesMuster_)
+        return platz;
+    // An own spread may reach into the band, and a card scattered onto one of its positions
+    // would be taken for one laid there. A spread that leaves no room keeps the last draw.
+    constexpr int versuche = 100;
+    for (int i = 1; i < versuche && beruehrtPosition(QRectF(platz, QSizeF(Tischkarte::breite, Tischkarte::hoehe))); ++i)
+        platz = ziehen();
+    return platz;
+}
+
+bool Form_kartenlegen::beruehrtPosition(const QRectF& karte) const
+{
+    if (!eigenesMuster_)
+        return false;
+    return std::any_of(eigenesMuster_->positionen.cbegin(), eigenesMuster_->positionen.cend(),
+                       [&](const legemuster::Position& p) {
+                           return karte.intersects(p.rahmen()) || karte.intersects(p.nummernfeld());
+                       });
+}
+
+void Form_kartenlegen::gestreuteVonPositionenNehmen()
+{
+    for (int n = 1; n <= katalog::anzahlKarten; ++n) {
+        const Tischkarte& karte = *karten_[n];
+        if (QPointF(karte.leftTwips(), karte.topTwips()) != streuorte_[std::size_t(n)] || karte.quer()
+            || !beruehrtPosition(QRectF(karte.leftTwips(), karte.topTwips(), twips::fromPixels(karte.width()),
+                                        twips::fromPixels(karte.height()))))
+            continue;
+        const QPointF platz = streuplatz();
+        karten_[n]->moveTwips(platz.x(), platz.y());
+        streuorte_[std::size_t(n)] = platz;
+    }
+}
+
+void Form_kartenlegen::stapelOrdnen()
+{
+    // The deck's own order from the bottom up, then the cards lying across above it: a
+    // crossing card lies on the one it crosses, as on a real table.
+    std::vector<Tischkarte*> reihe;
+    reihe.reserve(katalog::anzahlKarten);
+    for (int n = 1; n <= 74; ++n)
+        reihe.push_back(karten_[n]);
+    for (int n = 78; n >= 75; --n)
+        reihe.push_back(karten_[n]);
+    std::stable_partition(reihe.begin(), reihe.end(), [](const Tischkarte* k) { return !k->quer(); });
+    // Nothing to do while the cards already lie so, which is always the case without crossing cards.
+    std::vector<const QObject*> jetzt;
+    jetzt.reserve(reihe.size());
+    for (const QObject* kind : children())
+        if (dynamic_cast<const Tischkarte*>(kind))
+            jetzt.push_back(kind);
+    if (std::equal(jetzt.cbegin(), jetzt.cend(), reihe.cbegin(), reihe.cend()))
+        return;
+    QWidget* darueber = legendeRahmen_; // the first control above the deck
+    for (auto it = reihe.rbegin(); it != reihe.rend(); ++it) {
+        (*it)->stackUnder(darueber);
+        darueber = *it;
+    }
 }
 
 void Form_kartenlegen::mischen()
@@ -405,10 +490,26 @@ void Form_kartenlegen::ziehmodusManuell(int n) { karten_[n]->setDragMode(Tischka
 
 void Form_kartenlegen::karteAufdeckenPerDoppelklick(int n) { karte_aufdecken(n); }
 
-void Form_kartenlegen::karteHinlegen(int gezogeneKarte, double x, double y)
+void Form_kartenlegen::karteHinlegen(int gezogeneKarte, double x, double y, int position)
 {
-    // Half a table card's size, so that it lands with its centre on the pointer.
-    karten_[gezogeneKarte]->moveTwips(x - Tischkarte::breite / 2, y - Tischkarte::hoehe / 2);
+    const legemuster::Position* ziel = nullptr;
+    if (eigenesMuster_)
+        ziel = eigenesMuster_->position(position != 0 ? position : ablageposition(QPointF(x, y), gezogeneKarte));
+    karteLegen(gezogeneKarte, QPointF(x, y), ziel && ziel->quer);
+}
+
+void Form_kartenlegen::karteLegen(int n, QPointF mitte, bool quer)
+{
+    Tischkarte& karte = *karten_[n];
+    const bool gedreht = karte.quer() != quer;
+    karte.setQuer(quer);
+    // Half a table card's size, so that it lands with its centre on the point; across,
+    // its width and height change places.
+    const double breite = quer ? Tischkarte::hoehe : Tischkarte::breite;
+    const double hoehe = quer ? Tischkarte::breite : Tischkarte::hoehe;
+    karte.moveTwips(mitte.x() - breite / 2, mitte.y() - hoehe / 2);
+    if (gedreht)
+        stapelOrdnen();
 }
 
 void Form_kartenlegen::karteGedrueckt(Tischkarte& karte, QPointF tischPunkt) { ziehen_->beginnen(karte, tischPunkt); }
@@ -420,13 +521,23 @@ void Form_kartenlegen::karteFallengelassen(Tischkarte& karte, QPointF tischPunkt
     ablegen(karte.nummer(), ziehen_->beenden(tischPunkt), tischPunkt);
 }
 
-void Form_kartenlegen::ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt)
+void Form_kartenlegen::ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt, int position)
 {
     geschuetzt([&] {
+        const QPointF punkt = tischPunkt * twips::fromPixels(1);
+        if (ziel.art == KartenZiehen::Ziel::Art::Karte && ziel.karte != n && eigenesMuster_) {
+            // Where an own spread's positions overlap (one across another), the card lying on
+            // one of them must not keep a card from the other: a drop onto it at a point of a
+            // free position that overlaps its own goes to the table.
+            const int frei = position != 0 ? position : ablageposition(punkt, n);
+            const int darunter = positionDerKarte(ziel.karte);
+            const legemuster::Position* unter = eigenesMuster_->position(darunter);
+            if (frei != 0 && darunter != 0 && darunter != frei && positionFrei(frei, n)
+                && unter->rahmen().contains(punkt))
+                ziel.art = KartenZiehen::Ziel::Art::Tisch;
+        }
         switch (ziel.art) {
-        case KartenZiehen::Ziel::Art::Tisch:
-            karteHinlegen(n, twips::fromPixels(1) * tischPunkt.x(), twips::fromPixels(1) * tischPunkt.y());
-            break;
+        case KartenZiehen::Ziel::Art::Tisch: karteHinlegen(n, punkt.x(), punkt.y(), position); break;
         case KartenZiehen::Ziel::Art::Karte: ziehmodusManuell(ziel.karte); break;
         case KartenZiehen::Ziel::Art::Nichts: break;
         }
@@ -467,6 +578,10 @@ bool Form_kartenlegen::karteMitTasteBedienen(int n, int taste, Qt::KeyboardModif
     default: break;
     }
     umschalt &= ~Qt::KeypadModifier;
+    if (const int nummer = positionDerTaste(taste, umschalt)) {
+        karteAufPosition(n, nummer);
+        return true;
+    }
     if (umschalt == Qt::ShiftModifier && pfeil) {
         const int rechts = *pfeil == Richtung::Rechts ? 1 : *pfeil == Richtung::Links ? -1 : 0;
         const int runter = *pfeil == Richtung::Runter ? 1 : *pfeil == Richtung::Hoch ? -1 : 0;
@@ -490,15 +605,36 @@ bool Form_kartenlegen::karteMitTasteBedienen(int n, int taste, Qt::KeyboardModif
         karteUmkehren(n);
         return true;
     }
-    if (taste >= Qt::Key_1 && taste <= Qt::Key_9) {
-        karteAufPosition(n, taste - Qt::Key_0);
-        return true;
-    }
     return false;
+}
+
+int Form_kartenlegen::positionDerTaste(int taste, Qt::KeyboardModifiers umschalt) const
+{
+    if (taste < Qt::Key_0 || taste > Qt::Key_9)
+        return 0;
+    const int ziffer = taste - Qt::Key_0;
+    if (umschalt == Qt::NoModifier && ziffer != 0)
+        return ziffer;
+    // Beyond nine only an own spread has positions; the seven patterns leave these keys alone.
+    if (!eigenesMuster_)
+        return 0;
+    if (umschalt == Qt::NoModifier)
+        return 10;
+    if (umschalt == Qt::ControlModifier)
+        return ziffer == 0 ? 20 : 10 + ziffer;
+    return 0;
 }
 
 void Form_kartenlegen::karteAufPosition(int n, int nummer)
 {
+    if (eigenesMuster_) {
+        // Onto the position named, as a drop at its centre, and lying as it lies.
+        if (const legemuster::Position* p = eigenesMuster_->position(nummer)) {
+            const QPointF mitte = p->mitte() / twips::perPixel;
+            ablegen(n, ziehen_->zielUnter(mitte), mitte, nummer);
+        }
+        return;
+    }
     // The positions as the user sees them: the shown labels and their captions.
     for (int k = 1; k <= legemuster::positionen; ++k) {
         if (nummern_[k]->isHidden() || nummern_[k]->text() != QString::number(nummer))
@@ -528,8 +664,16 @@ void Form_kartenlegen::karteSchieben(int n, int schritteRechts, int schritteRunt
     if (schritteRunter != 0)
         ziel.setY(
             kartenfolge::geschoben(ort, tisch, schritteRunter > 0 ? Richtung::Runter : Richtung::Hoch, schritt).y());
-    if (ziel != ort.topLeft())
+    if (ziel == ort.topLeft())
+        return;
+    if (!eigenesMuster_ && !karte.quer()) {
         karte.moveTwips(ziel.x(), ziel.y());
+        return;
+    }
+    // Nudged onto a crossing position or off one, the card turns about its new centre.
+    const QPointF mitte = ort.translated(ziel - ort.topLeft()).center();
+    const legemuster::Position* p = eigenesMuster_ ? eigenesMuster_->position(ablageposition(mitte, n)) : nullptr;
+    karteLegen(n, mitte, p && p->quer);
 }
 
 void Form_kartenlegen::fokusWeitergeben(int n, kartenfolge::Richtung richtung)
@@ -561,6 +705,11 @@ void Form_kartenlegen::karteBewegt(Tischkarte& karte) { lageMelden(karte.nummer(
 
 void Form_kartenlegen::lageMelden(int n)
 {
+    if (eigenesMuster_) {
+        const int p = positionDerKarte(n);
+        karten_[n]->setLage(p != 0 ? QStringLiteral("auf Position %1").arg(p) : QStringLiteral("auf dem Tisch"));
+        return;
+    }
     const QPointF mitte = QRectF(karten_[n]->geometry()).center();
     for (int k = 1; k <= legemuster::positionen; ++k) {
         if (!positionsrahmen_[k]->isHidden() && QRectF(positionsrahmen_[k]->geometry()).contains(mitte)) {
@@ -573,8 +722,12 @@ void Form_kartenlegen::lageMelden(int n)
 
 void Form_kartenlegen::lagenMelden()
 {
-    for (int k = 1; k <= legemuster::positionen; ++k) {
-        const QString name = QStringLiteral("Position ") + nummern_[k]->text();
+    for (int k = 1; k <= legemuster::hoechstePositionen; ++k) {
+        QString name = QStringLiteral("Position ") + nummern_[k]->text();
+        // An own spread's frame says its position's name too: "Position 3, Die Zukunft".
+        if (const legemuster::Position* p = eigenesMuster_ ? eigenesMuster_->position(k) : nullptr;
+            p && !p->name.trimmed().isEmpty())
+            name += QStringLiteral(", ") + p->name.trimmed();
         if (positionsrahmen_[k]->accessibleName() != name)
             positionsrahmen_[k]->setAccessibleName(name);
     }
@@ -592,6 +745,12 @@ int Form_kartenlegen::ausgewaehltesLegemuster() const
 
 void Form_kartenlegen::legemusterGewaehlt(int n)
 {
+    // From an own spread back to the seven: their frames stand where they always stood,
+    // even when the legend below cannot be read.
+    if (eigenesMuster_ && musterKnoepfe_[n]->isChecked()) {
+        eigenesMuster_.reset();
+        eingebauteRahmenHerstellen();
+    }
     legende_laden();
     legemuster_zeigen(n);
 }
@@ -599,6 +758,10 @@ void Form_kartenlegen::legemusterGewaehlt(int n)
 void Form_kartenlegen::legemuster_zeigen(int n)
 {
     const bool gewaehlt = musterKnoepfe_[n]->isChecked();
+    if (gewaehlt && eigenesMuster_) {
+        eigenesMuster_.reset();
+        eingebauteRahmenHerstellen();
+    }
     if (gewaehlt)
         for (int k = 1; k <= legemuster::positionen; ++k)
             positionsrahmen_[k]->setVisible(legemuster::benutzt(n, k));
@@ -660,6 +823,111 @@ void Form_kartenlegen::optionen_laden()
     }
 }
 
+void Form_kartenlegen::legemusterZeigen(const legemuster::Muster& muster)
+{
+    if (!muster.eigen()) {
+        const int n = muster.eingebaut;
+        if (!legemuster::gueltig(n))
+            return;
+        // As the user's click: the button selected, then its handler (legend and positions).
+        {
+            const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
+            musterKnoepfe_[n]->setChecked(true);
+        }
+        legemusterGewaehlt(n);
+        return;
+    }
+    if (const std::optional<QString> grund = legemuster::fehler(muster))
+        throw AppError(ui::Failure{QStringLiteral("Das Legemuster kann nicht gezeigt werden"), QString(), *grund});
+    eigenesMusterZeigen(muster);
+}
+
+void Form_kartenlegen::eigenesMusterZeigen(const legemuster::Muster& muster)
+{
+    // None of the seven is chosen now. An exclusive group keeps one button checked, so it
+    // lets go of it only for this moment; no pattern is shown for the change.
+    {
+        const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
+        musterGruppe_->setExclusive(false);
+        if (QAbstractButton* gewaehlt = musterGruppe_->checkedButton())
+            gewaehlt->setChecked(false);
+        musterGruppe_->setExclusive(true);
+    }
+    musterTabstopSetzen();
+    eigenesMuster_ = muster;
+    eigenesMuster_->eingebaut = 0;
+    // Frame k and label k show position k.
+    for (int k = 1; k <= legemuster::hoechstePositionen; ++k) {
+        const legemuster::Position* p = eigenesMuster_->position(k);
+        if (!p) {
+            positionsrahmen_[k]->hide();
+            nummern_[k]->hide();
+            continue;
+        }
+        positionsrahmen_[k]->setGeometry(
+            twips::rectToPixels(p->rahmen().x(), p->rahmen().y(), p->rahmen().width(), p->rahmen().height()));
+        const QRectF feld = p->nummernfeld();
+        nummern_[k]->setGeometry(twips::rectToPixels(feld.x(), feld.y(), feld.width(), feld.height()));
+        nummern_[k]->setText(QString::number(k));
+        positionsrahmen_[k]->show();
+        nummern_[k]->show();
+    }
+    // Plain text in the box's own font, as a legend file without formatting would show.
+    legendeFeld_->setText(legemuster::legendentext(*eigenesMuster_));
+    gestreuteVonPositionenNehmen();
+    lagenMelden();
+}
+
+legemuster::Muster Form_kartenlegen::aktuellesLegemuster() const
+{
+    if (eigenesMuster_)
+        return *eigenesMuster_;
+    return legemuster::eingebautes(ausgewaehltesLegemuster());
+}
+
+int Form_kartenlegen::positionDerKarte(int n) const
+{
+    if (!eigenesMuster_)
+        return 0;
+    const Tischkarte& karte = *karten_[n];
+    const QPointF mitte(karte.leftTwips() + twips::fromPixels(karte.width()) / 2,
+                        karte.topTwips() + twips::fromPixels(karte.height()) / 2);
+    int erste = 0;
+    for (const legemuster::Position& p : eigenesMuster_->positionen) {
+        if (!p.rahmen().contains(mitte))
+            continue;
+        if (p.quer == karte.quer())
+            return p.nummer;
+        if (erste == 0)
+            erste = p.nummer;
+    }
+    return erste;
+}
+
+bool Form_kartenlegen::positionFrei(int nummer, int ausser) const
+{
+    for (int n = 1; n <= katalog::anzahlKarten; ++n)
+        if (n != ausser && positionDerKarte(n) == nummer)
+            return false;
+    return true;
+}
+
+int Form_kartenlegen::ablageposition(QPointF punkt, int n) const
+{
+    if (!eigenesMuster_)
+        return 0;
+    int erste = 0;
+    for (const legemuster::Position& p : eigenesMuster_->positionen) {
+        if (!p.rahmen().contains(punkt))
+            continue;
+        if (positionFrei(p.nummer, n))
+            return p.nummer;
+        if (erste == 0)
+            erste = p.nummer;
+    }
+    return erste;
+}
+
 // ---------------------------------------------------------------- the editor
 
-void Form_kartenlegen::vorlageAnfordern() { emit vorlageGewuenscht(ausgewaehltesLegemuster()); }
+void Form_kartenlegen::vorlageAnfordern() { emit vorlageGewuenscht(aktuellesLegemuster()); }

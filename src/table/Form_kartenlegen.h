@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Legebild.h"
+#include "catalogue/Legemuster.h"
 #include "table/KartenZiehen.h"
 #include "table/Tischkarte.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -26,13 +28,6 @@ class RichTextBox;
 namespace kartenfolge {
 enum class Richtung;
 }
-namespace legebild {
-struct Belegung;
-}
-namespace legemuster {
-struct Muster;
-}
-
 namespace ui {
 struct Platform;
 }
@@ -77,15 +72,25 @@ public:
     void nummern_zuruecksetzen();
     void legende_laden();
 
-    // A saved spread back on the table: first every card off the positions, face down
-    // to a place of the scatter, so that nothing of an earlier spread stays in it; then
-    // its pattern chosen as a click on its button would, its cards centred on their
-    // positions and turned as they were saved, the viewer showing the last turned one.
-    // The other cards stay where they lie.
+    // A saved spread back on the table: first every card off the positions of the spread
+    // shown and of this one, face down to a place of the scatter, so that nothing of an
+    // earlier spread stays in it; then the spread shown as if chosen, its cards centred on
+    // their positions (across on a crossing one) and turned as they were saved, the viewer
+    // showing the last turned one. The other cards stay where they lie.
     void legebildAuflegen(const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen);
 
-    // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is selected.
+    // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is
+    // selected (also while an own spread lies on the table).
     int ausgewaehltesLegemuster() const;
+
+    // Shows a spread as its choice would: a built-in pattern as a click on its button, an
+    // own spread with all seven buttons cleared, its frames and numbers on the table and
+    // its description and positions in the legend. An own spread that breaks the model's
+    // rules is not shown (the failure goes to the window's guard).
+    void legemusterZeigen(const legemuster::Muster& muster);
+    // The spread on the table as a value: the selected built-in pattern, the own spread
+    // shown, or a spread without positions while there is neither.
+    legemuster::Muster aktuellesLegemuster() const;
 
     // Where the table's frame stands at load time, in twips from the left; asked then,
     // because it goes beside the viewer. Without it the frame stays where it opened.
@@ -105,8 +110,9 @@ public:
 signals:
     // A card was turned face up on the table, or a face-up card turned head down or back.
     void karteAufgedeckt(int kartennummer, bool umgekehrt);
-    // The user wants the reading template of pattern N in the editor (0: none selected).
-    void vorlageGewuenscht(int muster);
+    // The user wants the reading template of this spread in the editor (one without
+    // positions: none is chosen).
+    void vorlageGewuenscht(const legemuster::Muster& muster);
 
 private:
     // Handlers of the buttons and the cards.
@@ -117,15 +123,40 @@ private:
     void ziehmodusManuell(int n);             // PicN_DragDrop: a card was dropped on card n
     void karteAufdeckenPerDoppelklick(int n); // PicN_DblClick
     bool karteMitTasteBedienen(int n, int taste, Qt::KeyboardModifiers umschalt); // PicN_KeyDown
-    void karteHinlegen(int gezogeneKarte, double x, double y);                    // Form_DragDrop
+    // Form_DragDrop: card n with its centre at x, y; across on a crossing position of an
+    // own spread, the one given or, without one, the one the point falls on.
+    void karteHinlegen(int gezogeneKarte, double x, double y, int position = 0);
+    // Card n with its centre at this point of the table (twips), across or upright.
+    void karteLegen(int n, QPointF mitte, bool quer);
 
-    // Where the scatter puts a card: a place drawn from the random source, never on a position.
+    // Where the scatter puts a card: a place drawn from the random source, never on a
+    // position. With an own spread shown a place where the card would touch one of its
+    // frames or numbers is drawn again; the built-in patterns lie below the scatter's band.
     QPointF streuplatz();
     // The deck's Tab stop after a scatter: its first card in reading order.
     void tabKarteAusDerStreuungWaehlen();
     void musterTabstopSetzen();
-    // Whether the centre of card n lies inside the frame of one of the nine positions.
-    bool liegtAufPosition(int n) const;
+    // Whether the centre of card n lies inside one of these frames (twips).
+    bool liegtAufPosition(int n, const QList<QRectF>& rahmen) const;
+
+    // An own spread on the table, and what follows from it. The frames of its positions
+    // may overlap (a crossing position across another): a card belongs to the first
+    // position whose frame holds its centre and that lies as the card lies, else to the
+    // first that holds its centre; 0 for none.
+    void eigenesMusterZeigen(const legemuster::Muster& muster);
+    // The seven patterns' frames and numbers back where they stand, the others hidden.
+    void eingebauteRahmenHerstellen();
+    int positionDerKarte(int n) const;
+    // Whether no card but `ausser` belongs to the position.
+    bool positionFrei(int nummer, int ausser) const;
+    // Where a card put down at this point (twips) goes: the first position holding the
+    // point that is free, else the first holding it; 0 for none.
+    int ablageposition(QPointF punkt, int n) const;
+    // Cards that still lie where a scatter put them and touch a position: scattered anew.
+    void gestreuteVonPositionenNehmen();
+    bool beruehrtPosition(const QRectF& karte) const;
+    // Cards lying across lie above the upright ones, each group in the deck's own order.
+    void stapelOrdnen();
 
     void legemuster_auslosen();
     void optionen_laden();
@@ -133,6 +164,9 @@ private:
     // The keyboard's ways of laying a card: onto the position that shows `nummer`,
     // as a drop at its centre would; and a small step across the table.
     void karteAufPosition(int n, int nummer);
+    // The position a digit names: 1 … 9 by themselves; with an own spread 0 for 10, and
+    // Ctrl with 1 … 9 and 0 for 11 … 20. 0 for any other key.
+    int positionDerTaste(int taste, Qt::KeyboardModifiers umschalt) const;
     void karteSchieben(int n, int schritteRechts, int schritteRunter);
 
     void kartenAnlegen();
@@ -156,19 +190,21 @@ private:
     // cards are in play or it lies reversed already.
     bool umkehrbar(int n) const;
 
-    // What a drop of card n does, by the target under the point of the table (pixels).
-    void ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt);
+    // What a drop of card n does, by the target under the point of the table (pixels);
+    // position: the one the keyboard named, 0 for a drop.
+    void ablegen(int n, KartenZiehen::Ziel ziel, QPointF tischPunkt, int position = 0);
     void fokusWeitergeben(int n, kartenfolge::Richtung richtung);
     // The accessible description of a card and the names of the position frames.
     void lageMelden(int n);
     void lagenMelden();
 
     // The controls, indexed by number from 1; index 0 stays empty. Each control's
-    // objectName is its name in the program and the manual (Pic1 … Pic78, pos1 … pos9,
-    // num1 … num9, Option1 … Option7).
+    // objectName is its name in the program and the manual (Pic1 … Pic78, pos1 … pos20,
+    // num1 … num20, Option1 … Option7). The seven patterns use pos1 … pos9; the others
+    // show only the positions of an own spread.
     std::array<Tischkarte*, 79> karten_{};
-    std::array<Positionsrahmen*, 10> positionsrahmen_{};
-    std::array<QLabel*, 10> nummern_{};
+    std::array<Positionsrahmen*, legemuster::hoechstePositionen + 1> positionsrahmen_{};
+    std::array<QLabel*, legemuster::hoechstePositionen + 1> nummern_{};
     QGroupBox* legendeRahmen_ = nullptr; // Frame1
     RichTextBox* legendeFeld_ = nullptr; // legende
     QGroupBox* musterRahmen_ = nullptr;  // Frame2
@@ -192,4 +228,8 @@ private:
     // Set while the table selects a button itself and shows the pattern on its own.
     bool musterSelbstGesetzt_ = false;
     bool umgekehrteKarten_ = false;
+    // The own spread on the table; none while a built-in pattern is chosen.
+    std::optional<legemuster::Muster> eigenesMuster_;
+    // Where the last scatter put each card: one that still lies there was not laid by anyone.
+    std::array<QPointF, katalog::anzahlKarten + 1> streuorte_{};
 };

@@ -13,29 +13,39 @@
 
 void Form_kartenlegen::legebildAuflegen(const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen)
 {
-    const int eingebaut = muster.eingebaut;
-    if (!legemuster::gueltig(eingebaut))
+    const bool eigen = muster.eigen();
+    if (eigen ? legemuster::fehler(muster).has_value() : !legemuster::gueltig(muster.eingebaut))
         return;
-    // Back to the deck, face down, whatever lies on a position: an earlier spread's
-    // cards would otherwise lie above this one's and be what "Legebild einfügen" records.
+    const legemuster::Muster neu = eigen ? muster : legemuster::eingebautes(muster.eingebaut);
+    // Back to the deck, face down, whatever lies on a position of the seven patterns, of
+    // the spread shown and of the new one: an earlier spread's cards would otherwise lie
+    // above this one's and be what "Legebild einfügen" records.
+    QList<QRectF> rahmen;
+    for (int k = 1; k <= legemuster::positionen; ++k)
+        rahmen << QRectF(legemuster::platz(k).links, legemuster::platz(k).oben, legemuster::rahmenBreite,
+                         legemuster::rahmenHoehe);
+    const legemuster::Muster* gezeigt[] = {eigenesMuster_ ? &*eigenesMuster_ : nullptr, eigen ? &neu : nullptr};
+    for (const legemuster::Muster* m : gezeigt)
+        if (m)
+            for (const legemuster::Position& p : m->positionen)
+                rahmen << p.rahmen();
     QPixmap ruecken;
     for (int n = 1; n <= katalog::anzahlKarten; ++n) {
-        if (!liegtAufPosition(n))
+        if (!liegtAufPosition(n, rahmen))
             continue;
         if (ruecken.isNull())
             ruecken = ui::orThrow(
                 bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
         karten_[n]->zeigeRueckseite(ruecken);
         karten_[n]->setUmgekehrt(false);
+        karten_[n]->setQuer(false);
         const QPointF platz = streuplatz();
         karten_[n]->moveTwips(platz.x(), platz.y());
+        streuorte_[std::size_t(n)] = platz;
     }
-    // As the user's click: the button selected, then its handler (legend and positions).
-    {
-        const QScopedValueRollback selbst(musterSelbstGesetzt_, true);
-        musterKnoepfe_[eingebaut]->setChecked(true);
-    }
-    legemusterGewaehlt(eingebaut);
+    // As the user's choice: a built-in pattern's button selected, then its handler
+    // (legend and positions); an own spread as the menu shows it.
+    legemusterZeigen(neu);
 
     QList<legebild::Belegung> geordnet = belegungen;
     std::stable_sort(geordnet.begin(), geordnet.end(),
@@ -44,18 +54,13 @@ void Form_kartenlegen::legebildAuflegen(const legemuster::Muster& muster, const 
     for (const legebild::Belegung& b : std::as_const(geordnet)) {
         if (!katalog::gueltig(b.karte))
             continue;
-        // The frame whose label shows the saved position number; a number the pattern
-        // does not have leaves the card where it lies.
-        int rahmen = 0;
-        for (int k = 1; k <= legemuster::positionen && rahmen == 0; ++k)
-            if (legemuster::nummer(eingebaut, k) == b.position)
-                rahmen = k;
-        if (rahmen == 0)
+        // A number the spread does not have leaves the card where it lies.
+        const legemuster::Position* position = neu.position(b.position);
+        if (!position)
             continue;
-        const legemuster::Platz platz = legemuster::platz(rahmen);
-        // Centred on the frame, as a drop at its centre lays a card of the table's size.
-        karten_[b.karte]->moveTwips(platz.links + legemuster::rahmenBreite / 2 - 375,
-                                    platz.oben + legemuster::rahmenHoehe / 2 - 585);
+        // Centred on the frame, as a drop at its centre lays a card of the table's size;
+        // across where the position crosses another.
+        karteLegen(b.karte, position->mitte(), position->quer);
         // As it lay when it was saved, whether reversed cards are in play now or not.
         karten_[b.karte]->setUmgekehrt(b.umgekehrt);
         if (b.offen) {
@@ -74,15 +79,10 @@ void Form_kartenlegen::legebildAuflegen(const legemuster::Muster& muster, const 
         emit karteAufgedeckt(zuletztAufgedeckt, karten_[zuletztAufgedeckt]->umgekehrt());
 }
 
-bool Form_kartenlegen::liegtAufPosition(int n) const
+bool Form_kartenlegen::liegtAufPosition(int n, const QList<QRectF>& rahmen) const
 {
     const Tischkarte& karte = *karten_[n];
     const QPointF mitte(karte.leftTwips() + twips::fromPixels(karte.width()) / 2,
                         karte.topTwips() + twips::fromPixels(karte.height()) / 2);
-    for (int k = 1; k <= legemuster::positionen; ++k) {
-        const legemuster::Platz platz = legemuster::platz(k);
-        if (QRectF(platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe).contains(mitte))
-            return true;
-    }
-    return false;
+    return std::any_of(rahmen.cbegin(), rahmen.cend(), [&](const QRectF& r) { return r.contains(mitte); });
 }

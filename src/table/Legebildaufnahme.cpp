@@ -22,28 +22,18 @@ namespace {
 constexpr double rand = 120;  // twips of table around the frames
 constexpr qreal schaerfe = 2; // the picture's pixels per screen pixel
 
-QRectF rahmenRechteck(int k)
-{
-    const legemuster::Platz platz = legemuster::platz(k);
-    return {platz.links, platz.oben, legemuster::rahmenBreite, legemuster::rahmenHoehe};
-}
-
-QRectF nummerRechteck(int k)
-{
-    const legemuster::Platz platz = legemuster::platz(k);
-    return {platz.links, platz.oben + legemuster::nummerAbstand, legemuster::rahmenBreite, legemuster::nummerHoehe};
-}
-
-QPixmap kartenbild(const QString& anwendungsordner, const GelegteKarte& k)
+QPixmap kartenbild(const QString& anwendungsordner, const Belegung& k, bool quer)
 {
     const QString relativ = k.offen ? katalog::kleinesBild(k.karte) : katalog::rueckseite();
     ui::Result<QPixmap> bild = ui::loadPicture(katalog::ressourcenpfad(anwendungsordner, relativ), schaerfe);
     if (!bild)
         return {};
-    if (!k.offen || !k.umgekehrt)
+    // Head down, as it lies on the table, and a quarter turn more across; a face-down
+    // card does not tell its orientation.
+    const int vierteldrehungen = (k.offen && k.umgekehrt ? 2 : 0) + (quer ? 1 : 0);
+    if (vierteldrehungen == 0)
         return std::move(bild).value();
-    // Head down, as it lies on the table.
-    QPixmap gedreht = bild->transformed(QTransform().rotate(180));
+    QPixmap gedreht = bild->transformed(QTransform().rotate(90.0 * vierteldrehungen));
     gedreht.setDevicePixelRatio(bild->devicePixelRatio());
     return gedreht;
 }
@@ -54,11 +44,21 @@ QImage zeichnen(int muster, const QList<GelegteKarte>& karten, const QString& an
 {
     if (!legemuster::gueltig(muster))
         return {};
+    QList<Belegung> belegungen;
+    for (const GelegteKarte& k : karten)
+        if (k.rahmen >= 1 && k.rahmen <= legemuster::positionen && legemuster::benutzt(muster, k.rahmen))
+            belegungen << Belegung{legemuster::nummer(muster, k.rahmen), k.karte, k.offen, k.umgekehrt};
+    return zeichnen(legemuster::eingebautes(muster), belegungen, anwendungsordner);
+}
+
+QImage zeichnen(const legemuster::Muster& muster, const QList<Belegung>& karten, const QString& anwendungsordner)
+{
+    if (muster.positionen.isEmpty())
+        return {};
     // The frames and their numbers, in twips of the table, with a margin around them.
     QRectF flaeche;
-    for (int k = 1; k <= legemuster::positionen; ++k)
-        if (legemuster::benutzt(muster, k))
-            flaeche |= rahmenRechteck(k) | nummerRechteck(k);
+    for (const legemuster::Position& p : muster.positionen)
+        flaeche |= p.rahmen() | p.nummernfeld();
     flaeche.adjust(-rand, -rand, rand, rand);
 
     const QSize punkte = (flaeche.size() / twips::perPixel).toSize();
@@ -77,22 +77,23 @@ QImage zeichnen(int muster, const QList<GelegteKarte>& karten, const QString& an
     // The table's labels are 12 points on a screen of 96 dots per inch; a picture has no screen.
     schrift.setPixelSize(16);
     p.setFont(schrift);
-    for (int k = 1; k <= legemuster::positionen; ++k) {
-        if (!legemuster::benutzt(muster, k))
-            continue;
-        Positionsrahmen::zeichnen(p, px(rahmenRechteck(k)));
+    for (const legemuster::Position& position : muster.positionen) {
+        Positionsrahmen::zeichnen(p, px(position.rahmen()));
         p.setPen(Qt::black);
-        p.drawText(px(nummerRechteck(k)), Qt::AlignCenter, QString::number(legemuster::nummer(muster, k)));
+        p.drawText(px(position.nummernfeld()), Qt::AlignCenter, QString::number(position.nummer));
     }
-    for (const GelegteKarte& k : karten) {
-        if (k.rahmen < 1 || k.rahmen > legemuster::positionen || !legemuster::benutzt(muster, k.rahmen))
+    for (const Belegung& k : karten) {
+        const legemuster::Position* position = muster.position(k.position);
+        if (!position)
             continue;
-        const QPixmap karte = kartenbild(anwendungsordner, k);
+        const QPixmap karte = kartenbild(anwendungsordner, k, position->quer);
         if (karte.isNull())
             continue;
         // Centred on its frame, at the size it has on the table.
-        QRectF ziel(QPointF(), QSizeF(Tischkarte::breite, Tischkarte::hoehe) / twips::perPixel);
-        ziel.moveCenter(px(rahmenRechteck(k.rahmen)).center());
+        const QSizeF groesse = position->quer ? QSizeF(Tischkarte::hoehe, Tischkarte::breite)
+                                              : QSizeF(Tischkarte::breite, Tischkarte::hoehe);
+        QRectF ziel(QPointF(), groesse / twips::perPixel);
+        ziel.moveCenter(px(position->rahmen()).center());
         p.drawPixmap(ziel, karte, QRectF(karte.rect()));
     }
     p.end();
@@ -104,39 +105,43 @@ QImage zeichnen(int muster, const QList<GelegteKarte>& karten, const QString& an
 legebild::Aufnahme Form_kartenlegen::legebildAufnehmen() const
 {
     legebild::Aufnahme aufnahme;
-    const int muster = ausgewaehltesLegemuster();
-    if (!legemuster::gueltig(muster))
+    const legemuster::Muster muster = aktuellesLegemuster();
+    if (muster.positionen.isEmpty())
         return aufnahme;
     aufnahme.muster = muster;
-    aufnahme.beschriftung = musterKnoepfe_[muster]->text();
+    // A caption as a button shows it, where "&" marks a letter; an own spread's "&" is its own.
+    aufnahme.beschriftung = muster.eigen() ? QString(muster.name).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                           : musterKnoepfe_[muster.eingebaut]->text();
+    aufnahme.anzahlPositionen = muster.anzahlPositionen();
     // The cards from the top of the stack down: creation order is stacking order.
     QList<const Tischkarte*> stapel;
     for (const QObject* kind : children())
         if (const auto* karte = dynamic_cast<const Tischkarte*>(kind))
             stapel.prepend(karte);
-    QList<legebild::GelegteKarte> gelegt;
-    for (int k = 1; k <= legemuster::positionen; ++k) {
-        if (!legemuster::benutzt(muster, k))
-            continue;
-        aufnahme.anzahlPositionen = std::max(aufnahme.anzahlPositionen, legemuster::nummer(muster, k));
-        // The card the user sees there: of those whose centre lies inside the frame, the top one.
-        const QRectF rahmen(QPointF(legemuster::platz(k).links, legemuster::platz(k).oben),
-                            QSizeF(legemuster::rahmenBreite, legemuster::rahmenHoehe));
-        for (const Tischkarte* oben : stapel) {
+    // The card the user sees on a position: of those whose centre lies inside its frame,
+    // the top one. Where an own spread's frames overlap, each card counts for one of them
+    // only, the one that lies as the card lies.
+    std::array<int, katalog::anzahlKarten + 1> position{};
+    for (const Tischkarte* karte : std::as_const(stapel))
+        position[std::size_t(karte->nummer())] = eigenesMuster_ ? positionDerKarte(karte->nummer()) : 0;
+    for (const legemuster::Position& p : muster.positionen) {
+        const QRectF rahmen = p.rahmen();
+        for (const Tischkarte* oben : std::as_const(stapel)) {
             const Tischkarte& karte = *oben;
             const int n = karte.nummer();
-            const QPointF mitte(karte.leftTwips() + twips::fromPixels(karte.width()) / 2,
-                                karte.topTwips() + twips::fromPixels(karte.height()) / 2);
-            if (!rahmen.contains(mitte))
-                continue;
-            gelegt << legebild::GelegteKarte{k, n, karte.offen(), karte.umgekehrt()};
-            aufnahme.belegungen << legebild::Belegung{legemuster::nummer(muster, k), n, karte.offen(),
-                                                      karte.umgekehrt()};
+            if (eigenesMuster_) {
+                if (position[std::size_t(n)] != p.nummer)
+                    continue;
+            } else {
+                const QPointF mitte(karte.leftTwips() + twips::fromPixels(karte.width()) / 2,
+                                    karte.topTwips() + twips::fromPixels(karte.height()) / 2);
+                if (!rahmen.contains(mitte))
+                    continue;
+            }
+            aufnahme.belegungen << legebild::Belegung{p.nummer, n, karte.offen(), karte.umgekehrt()};
             break;
         }
     }
-    std::sort(aufnahme.belegungen.begin(), aufnahme.belegungen.end(),
-              [](const legebild::Belegung& a, const legebild::Belegung& b) { return a.position < b.position; });
-    aufnahme.bild = legebild::zeichnen(muster, gelegt, anwendungsordner_);
+    aufnahme.bild = legebild::zeichnen(muster, aufnahme.belegungen, anwendungsordner_);
     return aufnahme;
 }

@@ -1,6 +1,7 @@
 #include "table/Tischkarte.h"
 
 #include "catalogue/Katalog.h"
+#include "ui/Twips.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -39,12 +40,44 @@ void Tischkarte::setLage(const QString& lage)
         setAccessibleDescription(lage);
 }
 
+namespace {
+
+QPixmap gedreht(const QPixmap& bild, int vierteldrehungen)
+{
+    QPixmap ergebnis = bild.transformed(QTransform().rotate(90.0 * vierteldrehungen));
+    ergebnis.setDevicePixelRatio(bild.devicePixelRatio());
+    return ergebnis;
+}
+
+} // namespace
+
 void Tischkarte::zeigeRueckseite(const QPixmap& bild)
 {
-    setPicture(bild);
+    rueckseite_ = bild;
     offen_ = false;
     vorderseite_ = QPixmap();
+    rueckseiteZeigen();
     setzeName(QStringLiteral("Verdeckte Karte"));
+}
+
+void Tischkarte::rueckseiteZeigen()
+{
+    // The shared picture itself while upright; across, the back is turned too. Whether the
+    // card lies reversed stays hidden under its back.
+    setPicture(quer_ ? gedreht(rueckseite_, 1) : rueckseite_);
+}
+
+void Tischkarte::setQuer(bool quer)
+{
+    if (quer_ == quer)
+        return;
+    const QPointF mitte(leftTwips() + twips::fromPixels(width()) / 2, topTwips() + twips::fromPixels(height()) / 2);
+    quer_ = quer;
+    if (offen_)
+        vorderseiteZeigen();
+    else
+        rueckseiteZeigen();
+    moveTwips(mitte.x() - twips::fromPixels(width()) / 2, mitte.y() - twips::fromPixels(height()) / 2);
 }
 
 void Tischkarte::zeigeVorderseite(const QPixmap& bild)
@@ -66,13 +99,10 @@ void Tischkarte::setUmgekehrt(bool umgekehrt)
 void Tischkarte::vorderseiteZeigen()
 {
     // An upright face is shown as loaded, its pixels shared with the loader.
-    if (vierteldrehungen() == 0) {
+    if (vierteldrehungen() == 0)
         setPicture(vorderseite_);
-    } else {
-        QPixmap gedreht = vorderseite_.transformed(QTransform().rotate(90.0 * vierteldrehungen()));
-        gedreht.setDevicePixelRatio(vorderseite_.devicePixelRatio());
-        setPicture(gedreht);
-    }
+    else
+        setPicture(gedreht(vorderseite_, vierteldrehungen()));
     setzeName(umgekehrt_ ? katalog::beschriftung(nummer_) + QStringLiteral(", umgekehrt")
                          : katalog::beschriftung(nummer_));
 }

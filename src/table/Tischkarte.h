@@ -52,9 +52,14 @@ public:
     // its face shows turned once it is turned up.
     bool umgekehrt() const { return umgekehrt_; }
     void setUmgekehrt(bool umgekehrt);
-    // How far the face is turned, in quarter turns clockwise: 0 upright, 2 reversed.
-    // A position that lays its card across would add one.
-    int vierteldrehungen() const { return umgekehrt_ ? 2 : 0; }
+    // Whether the card lies across, as a crossing position lays it: a quarter turn more,
+    // face up or face down, and the card's width and height swapped. Turning it keeps its
+    // centre where it was.
+    bool quer() const { return quer_; }
+    void setQuer(bool quer);
+    // How far the face is turned, in quarter turns clockwise: 0 upright, 2 reversed, and
+    // one more across.
+    int vierteldrehungen() const { return (umgekehrt_ ? 2 : 0) + (quer_ ? 1 : 0); }
 
     // The picture and the accessible name that goes with it: a face-down card does
     // not give itself away to screen readers. The face is given upright; the card
@@ -78,6 +83,7 @@ protected:
 private:
     void setzeName(const QString& name);
     void vorderseiteZeigen();
+    void rueckseiteZeigen();
     QPointF aufDemTisch(const QMouseEvent* event) const;
 
     int nummer_;
@@ -86,5 +92,7 @@ private:
     bool zieht_ = false;
     bool offen_ = false;
     bool umgekehrt_ = false;
+    bool quer_ = false;
     QPixmap vorderseite_; // the face, upright, while the card shows it
+    QPixmap rueckseite_;  // the back as given, while the card shows it
 };
