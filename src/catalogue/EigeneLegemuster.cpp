@@ -89,7 +89,7 @@ QList<Eintrag> auflisten()
             continue;
         eintraege << lesen(dir.filePath(name));
     }
-    QCollator vergleich(QLocale(QLocale::German));
+    QCollator vergleich{QLocale(QLocale::German)};
     vergleich.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(eintraege.begin(), eintraege.end(), [&](const Eintrag& a, const Eintrag& b) {
         if (a.lesbar() != b.lesbar())
