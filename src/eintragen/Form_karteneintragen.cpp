@@ -646,8 +646,10 @@ bool Form_karteneintragen::eventFilter(QObject* objekt, QEvent* ereignis)
         return QWidget::eventFilter(objekt, ereignis);
     if (objekt == legemusterWahl_) {
         // Enter on the spread: on to its first position.
+        if (art != QEvent::KeyPress)
+            return QWidget::eventFilter(objekt, ereignis);
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
-        if (art == QEvent::KeyPress && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
+        if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
             && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && anzahlZeilen() > 0) {
             zeilen_[0].feld->setFocus(Qt::TabFocusReason);
             return true;
