@@ -60,6 +60,20 @@ std::optional<QString> ScriptedFileDialogs::saveFileName(const QString& suggeste
     return a;
 }
 
+std::optional<QString> ScriptedFileDialogs::folderName(const QString& initialFolder, const QString& title)
+{
+    folderStarts.append(initialFolder);
+    folderTitles.append(title);
+    if (whileOpen)
+        whileOpen();
+    std::optional<QString> a;
+    if (!folderAnswers.empty()) {
+        a = folderAnswers.front();
+        folderAnswers.pop_front();
+    }
+    return a;
+}
+
 bool ScriptedPrinterDialogs::choosePrinter(QPrinter& printer, const QString& pdfFile)
 {
     ++opened;

@@ -45,6 +45,7 @@ class ScriptedFileDialogs final : public ui::FileDialogs {
 public:
     std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) override;
     std::optional<QString> saveFileName(const QString& suggestedFile, const QString& pattern) override;
+    std::optional<QString> folderName(const QString& initialFolder, const QString& title) override;
 
     std::deque<std::optional<QString>> answers; // nullopt: the user cancels
     QStringList initialFolders;
@@ -56,6 +57,11 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     QStringList suggestedFiles;
     QStringList savePatterns;
+
+    // The folder dialog: its answers (nullopt: the user cancels), where it began and its title.
+    std::deque<std::optional<QString>> folderAnswers;
+    QStringList folderStarts;
+    QStringList folderTitles;
 };
 
 class ScriptedPrinterDialogs final : public ui::PrinterDialogs {
