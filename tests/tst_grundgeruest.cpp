@@ -73,10 +73,11 @@ private slots:
         QStringList karten;
         for (QAction* a : steuerelement<QMenu>(&main, "karten")->actions())
             karten << a->objectName() + '=' + a->text();
-        // The journal "Legungen" follows the three entries; the check mark "Umgekehrte Karten" comes
-        // last, off on a first start.
+        // The journal "Legungen" follows the three entries, then the check mark "Umgekehrte Karten",
+        // off on a first start; after a separator the windows that came later.
         QCOMPARE(karten, (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
-                                      "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten"}));
+                                      "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten", "=",
+                                      "kartendeck=Kartendeck …"}));
         QVERIFY(steuerelement<QAction>(&main, "umgekehrteKarten")->isCheckable());
         QVERIFY(!steuerelement<QAction>(&main, "umgekehrteKarten")->isChecked());
         QCOMPARE(main.windowTitle(), QStringLiteral("Velmora 2.0"));

@@ -194,11 +194,13 @@ private slots:
         QVERIFY(MDIForm1::rahmen(t.j)->isVisible());
         QCOMPARE(t.main->arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(t.j));
         QCOMPARE(MDIForm1::rahmen(t.j)->windowTitle(), QStringLiteral("Legungen"));
-        // The menu's entry after "Editor"; only the setting "Umgekehrte Karten" comes after it.
+        // The menu's entry after "Editor", followed by the setting "Umgekehrte Karten"; the
+        // windows that came later stand after a separator below.
         const QList<QAction*> eintraege = steuerelement<QMenu>(t.main, "karten")->actions();
         QCOMPARE(eintraege.indexOf(steuerelement<QAction>(t.main, "legungen")),
                  eintraege.indexOf(steuerelement<QAction>(t.main, "editor")) + 1);
-        QCOMPARE(eintraege.last(), steuerelement<QAction>(t.main, "umgekehrteKarten"));
+        QCOMPARE(eintraege.indexOf(steuerelement<QAction>(t.main, "umgekehrteKarten")),
+                 eintraege.indexOf(steuerelement<QAction>(t.main, "legungen")) + 1);
         QCOMPARE(steuerelement<QAction>(t.main, "legungen")->text(), QStringLiteral("Legungen"));
 
         // Newest first; the date from the name, else the file's time.

@@ -2,10 +2,12 @@
 #include "app/Wiederherstellung.h"
 
 #include "catalogue/Einstellungen.h"
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legemuster.h"
 #include "catalogue/Musternamen.h"
 #include "catalogue/Produkt.h"
+#include "deck/Form_kartendeck.h"
 #include "editor/Form_editor.h"
 #include "journal/Form_legungen.h"
 #include "table/Form_kartenlegen.h"
@@ -47,6 +49,15 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
     tastaturAnlegen();
 
     normaleGrenzen_ = new ui::NormalBounds(*this);
+
+    // A picture of the deck in use that could not be shown: told once, after the step that
+    // loaded it, so that no box comes between the two clicks of a double-click.
+    connect(
+        &kartendeck::hinweise(), &kartendeck::Hinweise::bilderErsetzt, this,
+        [this](const QString& text, const QString& details) {
+            plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"), text, details);
+        },
+        Qt::QueuedConnection);
 
     // Design bounds until the start-up sequence gives the normal ones.
     setzeNormaleGrenzen(165, 510, 11460, 7710);
@@ -100,6 +111,9 @@ void MDIForm1::menueAnlegen()
     umgekehrtEintrag_->setChecked(einstellungen::umgekehrteKarten());
     ui::connectGuarded(umgekehrtEintrag_, &QAction::toggled, this, *plattform_.messages,
                        [this](bool an) { umgekehrteKartenSetzen(an); });
+    kartenlegenMenue_->addSeparator();
+    kartendeckEintrag_ =
+        eintrag(kartenlegenMenue_, "kartendeck", QStringLiteral("Kartendeck …"), &MDIForm1::zeigeKartendeck);
 
     ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
     spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
@@ -212,6 +226,42 @@ void MDIForm1::verdrahten(Form_legungen& journal)
                            tisch->legebildAuflegen(legemuster::eingebautes(muster), belegungen);
                            zeige(tisch);
                        });
+}
+
+// ---------------------------------------------------------------- the window "Kartendeck"
+
+Form_kartendeck* MDIForm1::fensterKartendeck()
+{
+    return kindFenster(kartendeckFenster_, anwendungsordner_, plattform_);
+}
+
+void MDIForm1::zeigeKartendeck()
+{
+    const bool da = hatKartendeck();
+    Form_kartendeck* decks = fensterKartendeck();
+    if (QMdiSubWindow* sub = rahmen(decks); sub && !da) {
+        // A new one stands whole and in the middle of the work area, above the others.
+        const QSize bereich = arbeitsbereich_->viewport()->size();
+        const QSize groesse = sub->size().boundedTo(bereich);
+        sub->resize(groesse);
+        sub->move((bereich.width() - groesse.width()) / 2, (bereich.height() - groesse.height()) / 2);
+    }
+    zeige(decks);
+}
+
+void MDIForm1::verdrahten(Form_kartendeck& decks)
+{
+    ui::connectGuarded(&decks, &Form_kartendeck::deckGewechselt, this, *plattform_.messages,
+                       [this] { kartenbilderErneuern(); });
+}
+
+void MDIForm1::kartenbilderErneuern()
+{
+    // Each window on its own: a table that fails to show a picture leaves the viewer to try.
+    if (hatKartenlegen())
+        ui::guarded(*plattform_.messages, [this] { fensterKartenlegen()->kartenbilderErneuern(); });
+    if (tarotkarteFenster_)
+        ui::guarded(*plattform_.messages, [this] { tarotkarteFenster_->kartenbildErneuern(); });
 }
 
 QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster) { return ui::subWindowOf(fenster); }

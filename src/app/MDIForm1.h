@@ -13,6 +13,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class Form_editor;
+class Form_kartendeck;
 class Form_legungen;
 class Form_kartenlegen;
 class Form_tarotkarte;
@@ -64,6 +65,11 @@ public:
     bool hatLegungen() const { return !legungenFenster_.isNull(); }
     void zeigeLegungen();
 
+    // The window "Kartendeck": an entry of "Kartenlegen".
+    Form_kartendeck* fensterKartendeck();
+    bool hatKartendeck() const { return !kartendeckFenster_.isNull(); }
+    void zeigeKartendeck();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -87,7 +93,11 @@ private:
     void verdrahten(Form_kartenlegen& tisch);
     void verdrahten(Form_editor& editor);
     void verdrahten(Form_legungen& journal);
+    void verdrahten(Form_kartendeck& decks);
+    // Another deck is in use: the table and the viewer show its pictures.
+    void kartenbilderErneuern();
     QPointer<Form_legungen> legungenFenster_;
+    QPointer<Form_kartendeck> kartendeckFenster_;
     QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
     // The table's hand-off: the template of the pattern into the editor, which comes to the front.
     void vorlageUebergeben(int muster);
@@ -98,7 +108,8 @@ private:
 
     // The menu bar. Each menu and entry has its name in the program as objectName:
     // gr_arkanum, kelche, scheiben, schwerter, staebe with karte1 … karte78; karten
-    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten; then ueber, spende, beenden.
+    // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten, kartendeck; then ueber,
+    // spende, beenden.
     QMenu* grosseArkana_ = nullptr;
     QMenu* kelche_ = nullptr;
     QMenu* scheiben_ = nullptr;
@@ -111,6 +122,7 @@ private:
     QAction* editorEintrag_ = nullptr;
     QAction* legungenEintrag_ = nullptr;
     QAction* umgekehrtEintrag_ = nullptr; // checkable; whether shuffles lay cards reversed too
+    QAction* kartendeckEintrag_ = nullptr;
     QAction* ueberEintrag_ = nullptr;
     QAction* spendeEintrag_ = nullptr;
     QAction* beendenEintrag_ = nullptr;

@@ -1,5 +1,6 @@
 #include "table/Legebildaufnahme.h"
 
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
 #include "catalogue/Legemuster.h"
@@ -36,8 +37,8 @@ QRectF nummerRechteck(int k)
 
 QPixmap kartenbild(const QString& anwendungsordner, const GelegteKarte& k)
 {
-    const QString relativ = k.offen ? katalog::kleinesBild(k.karte) : katalog::rueckseite();
-    ui::Result<QPixmap> bild = ui::loadPicture(katalog::ressourcenpfad(anwendungsordner, relativ), schaerfe);
+    ui::Result<QPixmap> bild = kartendeck::bildLaden(
+        anwendungsordner, k.offen ? kartendeck::kleinesBild(k.karte) : kartendeck::rueckseite(), schaerfe);
     if (!bild)
         return {};
     if (!k.offen || !k.umgekehrt)
