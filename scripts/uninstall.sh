@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Removes Velmora 2.0 as ./scripts/run.sh installed it: the program, its data, the
-# start-menu entry, the icons and the metainfo. The readings stay where they are.
+# start-menu entry, the icons and the metainfo. The readings and the imported decks stay
+# where they are.
 #   scripts/uninstall.sh [application folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,4 +27,8 @@ else
 fi
 if [ -d "$anwendung/legungen" ]; then
     echo "Ihre Legungen sind geblieben: $anwendung/legungen"
+fi
+# Imported decks live beside the program's data, in the program's own data folder.
+if [ -d "$daten/velmora/decks" ]; then
+    echo "Ihre Kartendecks sind geblieben: $daten/velmora/decks"
 fi
