@@ -95,7 +95,7 @@ bool pngVollstaendig(const QByteArray& b)
     while (i + 8 <= b.size()) {
         const qint64 laenge = gross32(b, i);
         if (std::memcmp(b.constData() + i + 4, "IEND", 4) == 0)
-            return true;
+            return i + 12 + laenge <= b.size();
         i += 12 + laenge;
     }
     return false;
