@@ -587,7 +587,13 @@ private slots:
             QTRY_VERIFY(liste->findChildren<QLineEdit*>().isEmpty() && liste->currentItem()
                         && !(liste->currentItem()->flags() & Qt::ItemIsEditable));
         };
-        // The editor hands its text over once its key has been handled.
+        // The editor hands its text over once its key has been handled. The box that refuses
+        // a name runs an event loop of its own, as a real one does: the list must not be
+        // filled anew under the editor that is still handing over.
+        d.seams().messages->whileShown = [] {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        };
         umbenennen(QStringLiteral("../Ausbruch"));
         QTRY_COMPARE(d.seams().messages->shown.size(), 1);
         QTRY_VERIFY(d.deckEintrag(QStringLiteral("Alt")));

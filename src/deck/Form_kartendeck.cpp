@@ -113,7 +113,7 @@ Qt::WindowFlags Form_kartendeck::fensterArt()
            | Qt::WindowCloseButtonHint;
 }
 
-QSize Form_kartendeck::sizeHint() const { return {1040, 720}; }
+QSize Form_kartendeck::sizeHint() const { return {1240, 800}; }
 
 void Form_kartendeck::listenseiteAnlegen()
 {
@@ -157,18 +157,17 @@ void Form_kartendeck::listenseiteAnlegen()
     seiten_->addWidget(seite);
 
     connect(decks_, &QListWidget::currentItemChanged, this, [this] { auswahlZeigen(); });
-    ui::connectGuarded(decks_, &QListWidget::itemActivated, this, *plattform_.messages,
-                       [this] { verwendenKnopf_->click(); });
-    ui::connectGuarded(decks_, &QListWidget::itemChanged, this, *plattform_.messages,
-                       [this](QListWidgetItem* eintrag) { nameGeaendert(eintrag); });
-    // Escape leaves the name as it was; the list then shows it as before.
+    // What an activation or an edited name sets off fills the list anew and may ask or tell
+    // something; it waits until the list has finished with its event and its editor, whose
+    // item would otherwise go from under it.
+    connect(decks_, &QListWidget::itemActivated, this,
+            [this] { QTimer::singleShot(0, verwendenKnopf_, &QPushButton::click); });
+    connect(decks_, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
+        if (umbenennenLaeuft_)
+            neuerName_ = eintrag->text();
+    });
     connect(decks_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (!umbenennenLaeuft_)
-                return;
-            umbenennenLaeuft_ = false;
-            listeFuellen(umbenanntVon_);
-        });
+        QTimer::singleShot(0, this, [this] { ui::guarded(*plattform_.messages, [this] { nameUebernehmen(); }); });
     });
     ui::clickButtonsOnKeys(
         decks_, {{QKeySequence(Qt::Key_F2), umbenennenKnopf_}, {QKeySequence(QKeySequence::Delete), loeschenKnopf_}});
@@ -222,8 +221,8 @@ void Form_kartendeck::importseiteAnlegen()
     zuordnung_->setMovement(QListView::Static);
     zuordnung_->setResizeMode(QListView::Adjust);
     zuordnung_->setIconSize(vorschauRahmen);
-    zuordnung_->setGridSize(QSize(150, vorschauRahmen.height() + 52));
-    zuordnung_->setUniformItemSizes(true);
+    // Room for a caption of two lines and the file's name below the picture.
+    zuordnung_->setGridSize(QSize(172, vorschauRahmen.height() + 62));
     zuordnung_->setWordWrap(true);
     zuordnung_->setTextElideMode(Qt::ElideMiddle);
     zuordnung_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -293,8 +292,9 @@ void Form_kartendeck::importseiteAnlegen()
     verbinden(ohneBildKnopf_, &Form_kartendeck::ohneBildSetzen);
     verbinden(importStartenKnopf_, &Form_kartendeck::importStarten);
     verbinden(abbrechenKnopf_, &Form_kartendeck::importAbbrechen);
-    ui::connectGuarded(zuordnung_, &QListWidget::itemActivated, this, *plattform_.messages,
-                       [this] { andereDateiWaehlen(); });
+    // The file dialog opens once the grid has finished with the key or the double-click.
+    connect(zuordnung_, &QListWidget::itemActivated, this,
+            [this] { QTimer::singleShot(0, andereDateiKnopf_, &QPushButton::click); });
     connect(deckname_, &QLineEdit::returnPressed, importStartenKnopf_, &QPushButton::click);
     ui::clickButtonsOnKeys(zuordnung_, {{QKeySequence(QKeySequence::Delete), ohneBildKnopf_}});
 }
@@ -375,6 +375,7 @@ void Form_kartendeck::umbenennen()
     if (!e || e->data(datenEingebaut).toBool())
         return;
     umbenanntVon_ = e->data(datenName).toString();
+    neuerName_ = umbenanntVon_;
     {
         const QSignalBlocker stumm(decks_);
         e->setFlags(e->flags() | Qt::ItemIsEditable);
@@ -383,19 +384,17 @@ void Form_kartendeck::umbenennen()
     decks_->editItem(e);
 }
 
-void Form_kartendeck::nameGeaendert(QListWidgetItem* eintrag)
+void Form_kartendeck::nameUebernehmen()
 {
+    // Escape left the name as it was, Enter handed over a new one; either way the list
+    // shows the decks as they now are.
     if (!umbenennenLaeuft_)
         return;
     umbenennenLaeuft_ = false;
     const QString alt = umbenanntVon_;
-    const QString neu = eintrag->text().trimmed();
-    // The list is filled anew only once the editor has gone.
-    const auto spaeter = [this](const QString& auswahl) {
-        QTimer::singleShot(0, this, [this, auswahl] { listeFuellen(auswahl); });
-    };
+    const QString neu = neuerName_.trimmed();
     if (neu == alt) {
-        spaeter(alt);
+        listeFuellen(alt);
         return;
     }
     QStringList vergeben;
@@ -403,13 +402,13 @@ void Form_kartendeck::nameGeaendert(QListWidgetItem* eintrag)
         if (d.name != alt)
             vergeben << d.name;
     if (const QString fehler = kartendeck::namensfehler(neu, vergeben); !fehler.isEmpty()) {
-        spaeter(alt);
+        listeFuellen(alt);
         plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"),
                                   QStringLiteral("Das Kartendeck behält seinen Namen „%1“.\n\n%2").arg(alt, fehler));
         return;
     }
     const ui::Result<> umbenannt = kartendeck::umbenennen(alt, neu);
-    spaeter(umbenannt ? neu : alt);
+    listeFuellen(umbenannt ? neu : alt);
     ui::orThrow(umbenannt);
 }
 

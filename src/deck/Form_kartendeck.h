@@ -65,7 +65,7 @@ private:
     void loeschen();      // loeschen
     void listeFuellen(const QString& auswahl = {});
     void auswahlZeigen();
-    void nameGeaendert(QListWidgetItem* eintrag);
+    void nameUebernehmen();
 
     // The import page.
     void importStarten();      // importStarten
@@ -129,4 +129,5 @@ private:
     Deckimport* import_ = nullptr;
     bool umbenennenLaeuft_ = false;
     QString umbenanntVon_;
+    QString neuerName_;
 };

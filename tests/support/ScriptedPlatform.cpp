@@ -5,6 +5,8 @@
 void ScriptedMessages::show(Icon icon, const QString& title, const QString& text, const QString& details)
 {
     shown.append({icon, title, text, false, ui::Answer::Yes, {}, details});
+    if (whileShown)
+        whileShown();
 }
 
 ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard,

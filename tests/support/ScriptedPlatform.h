@@ -38,7 +38,9 @@ public:
 
     QList<ShownMessage> shown;
     std::deque<ui::Answer> answers; // when empty: the default button
-    std::deque<int> chosen;         // answers to choose(); when empty: the default button
+    // Runs while a box is "open", as a real one runs an event loop of its own.
+    std::function<void()> whileShown;
+    std::deque<int> chosen; // answers to choose(); when empty: the default button
 };
 
 class ScriptedFileDialogs final : public ui::FileDialogs {
