@@ -4,12 +4,13 @@
 # measured for the whole process with /usr/bin/time -v. Then the installed program
 # and a floor program with the same widget load are started as whole processes on
 # an X server (Xvfb with openbox), at 100 % and at 200 %, and timed from exec to
-# their first full window.
+# their first full window; the program also with an imported deck in use. Before
+# that, a deck of 78 generated photos is imported on two cores, with peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 velmora_install_packages libbenchmark-dev time unrtf python3 xvfb xauth openbox x11-utils dbus \
-    libx11-dev libxext-dev libxdamage-dev
+    libx11-dev libxext-dev libxdamage-dev util-linux
 velmora_build build-bench -DVELMORA_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 
@@ -69,14 +70,27 @@ unset QT_QPA_PLATFORM
 mkdir -p "$work/heim" "$work/alte-legungen"
 HOME="$work/heim" XDG_DATA_HOME="$work/heim/.local/share" VELMORA_ALTE_LEGUNGEN="$work/alte-legungen" \
     cmake --install build-bench --prefix "$work/velmora" >/dev/null
+# The same program once more with an imported deck in use: 78 photos and a back, imported
+# into a home that every run of "mit_deck" starts from.
+build-bench/bench/bench_deck --erzeugen "$work/fotos"
+mkdir -p "$work/deckheim"
+build-bench/bench/bench_deck --deckheim "$work/fotos" "$work/deckheim"
 messen_auf() { # <screen> [QT_SCALE_FACTOR]
     QT_SCALE_FACTOR=${2:-1} xvfb-run -a -s "-screen 0 ${1}x24" bash -c '
         openbox >/dev/null 2>&1 &
         until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
         build-bench/bench/fenster/startmessung --stapel "${VELMORA_STAPEL:-3}" --laeufe "${VELMORA_LAEUFE:-20}" \
-            velmora="$1/velmora/velmora" boden="build-bench/bench/fenster/boden,$1/velmora"
+            --vorlage mit_deck="$1/deckheim" \
+            velmora="$1/velmora/velmora" boden="build-bench/bench/fenster/boden,$1/velmora" \
+            mit_deck="$1/velmora/velmora"
         kill %1' _ "$work" 2>"$work/startmessung-$1.log" || { cat "$work/startmessung-$1.log" >&2; return 1; }
 }
+echo
+echo "Ein Deck aus 78 Fotos zu 12 Megapixeln und einer Rückseite importieren, auf zwei Kernen:"
+taskset -c 0,1 /usr/bin/time -v build-bench/bench/bench_deck --einmal "$work/fotos" 2>"$work/import.time"
+awk -F: '/Maximum resident/ {gsub(/ /, "", $2); printf "Spitzenspeicher des Prozesses: %.1f MB\n", $2 / 1024}' \
+    "$work/import.time"
+
 echo
 echo "Start bis zum ersten vollen Fenster, 1920 × 1080 (100 %), Last: $(cut -d' ' -f1-3 /proc/loadavg)"
 messen_auf 1920x1080

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Removes Velmora 2.0 as ./scripts/run.sh installed it: the program, its data, the
 # start-menu entry, the icons and the metainfo. The readings stay where they are, and so
-# do the user's own spreads (legemuster/ in the same data folder): only the program's
-# own sub-folders are removed, by name.
+# do the user's own spreads and imported decks (legemuster/ and decks/ in the same data
+# folder): only the program's own sub-folders are removed, by name.
 #   scripts/uninstall.sh [application folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +31,8 @@ if [ -d "$anwendung/legungen" ]; then
 fi
 if [ -d "$daten/velmora/legemuster" ]; then
     echo "Ihre eigenen Legemuster sind geblieben: $daten/velmora/legemuster"
+fi
+# Imported decks live beside the program's data, in the program's own data folder.
+if [ -d "$daten/velmora/decks" ]; then
+    echo "Ihre Kartendecks sind geblieben: $daten/velmora/decks"
 fi

@@ -75,12 +75,12 @@ private slots:
             karten << a->objectName() + '=' + a->text();
         // The journal "Legungen" follows the three entries, then the check mark "Umgekehrte Karten",
         // off on a first start; after a separator the submenu of the user's own spreads and the
-        // windows that work with spreads.
+        // windows that came later.
         QCOMPARE(karten,
                  (QStringList{"anleitung=Anleitung", "kartenlegen=Legemuster, Kartenlegen", "editor=Editor",
                               "legungen=Legungen", "umgekehrteKarten=Umgekehrte Karten", "=",
                               "eigeneLegemuster=Eigene Legemuster", "legemusterBearbeiten=Legemuster bearbeiten …",
-                              "kartenEintragen=Karten eintragen …"}));
+                              "kartenEintragen=Karten eintragen …", "kartendeck=Kartendeck …"}));
         QVERIFY(steuerelement<QMenu>(&main, "karten")->actions().at(5)->isSeparator());
         QVERIFY(steuerelement<QAction>(&main, "umgekehrteKarten")->isCheckable());
         QVERIFY(!steuerelement<QAction>(&main, "umgekehrteKarten")->isChecked());

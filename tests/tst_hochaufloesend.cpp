@@ -1,10 +1,16 @@
 // Pictures on screens of any device pixel ratio. Above 1 the viewer and the table
 // show the files drawn at twice the pixels ("@2x"), at the size of the 1x pictures;
 // at 1 they show the 1x files as they always did. CTest runs this program once as
-// it is and once with QT_SCALE_FACTOR=2, and every test holds for both.
+// it is and once with QT_SCALE_FACTOR=2, and every test holds for both; so do an imported
+// deck's pictures.
 #include "app/MDIForm1.h"
+#include "catalogue/Deckbilder.h"
+#include "catalogue/Deckimport.h"
+#include "catalogue/Deckzuordnung.h"
+#include "catalogue/Kartendeck.h"
 #include "support/Steuerelement.h"
 #include "support/TestApp.h"
+#include "support/Testdeck.h"
 #include "table/Form_kartenlegen.h"
 #include "table/Tischkarte.h"
 #include "ui/ErrorReport.h"
@@ -19,6 +25,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::steuerelement;
@@ -327,6 +335,51 @@ private slots:
             QVERIFY(painted(true) != painted(false));
             QCOMPARE(shown, painted(true));
         }
+    }
+
+    // An imported deck in use: its pictures at twice the pixels on a sharp screen, at the
+    // sizes of the built-in ones, in the viewer's opening picture, a face and the back.
+    void anImportedDeckShowsItsSharpPictures()
+    {
+        testsupport::EigeneDatenordner ordner;
+        QTemporaryDir quelle;
+        testsupport::deckSchreiben(quelle.path(), testsupport::nummernNamen(0), QStringLiteral("back"),
+                                   QSize(180, 300));
+        QStringList namen;
+        const QList<deckbilder::Quelldatei> dateien = *deckbilder::auflisten(quelle.path());
+        for (const deckbilder::Quelldatei& d : dateien)
+            namen << d.name;
+        const deckzuordnung::Zuordnung z = deckzuordnung::zuordnen(namen, kartennamen::Tradition::RiderWaite);
+        Deckimport::Auftrag auftrag;
+        auftrag.name = QStringLiteral("Scharf");
+        for (int b = 0; b < deckzuordnung::anzahlBilder; ++b)
+            if (z.datei[b] >= 0)
+                auftrag.quellen[b] = dateien[z.datei[b]].pfad;
+        Deckimport import(auftrag);
+        QSignalSpy ende(&import, &Deckimport::beendet);
+        QVERIFY(import.starten());
+        QVERIFY(ende.wait(60'000));
+        QVERIFY(kartendeck::verwenden(auftrag.name));
+
+        TestApp app;
+        MDIForm1& main = app.start();
+        const QString deck = ordner.decks() + QStringLiteral("/Scharf/");
+        const auto zeigt = [&](const PictureBox* box, const QString& name, QSize logical) {
+            const QImage want = QImage(deck + name + (sharpScreen() ? "@2x.png" : ".png"));
+            QVERIFY2(!want.isNull(), qPrintable(name));
+            QCOMPARE(box->picture().toImage().convertToFormat(QImage::Format_ARGB32),
+                     want.convertToFormat(QImage::Format_ARGB32));
+            QCOMPARE(box->picture().deviceIndependentSize().toSize(), logical);
+        };
+        Form_tarotkarte* v = main.fensterTarotkarte();
+        Form_kartenlegen* t = main.fensterKartenlegen();
+        zeigt(steuerelement<PictureBox>(v, "Picture_karte"), QStringLiteral("karten/karte1"), large);
+        zeigt(steuerelement<Tischkarte>(t, "Pic", 5), QStringLiteral("kartens/rueckseite"), small);
+        QTest::keyClick(steuerelement<Tischkarte>(t, "Pic", 5), Qt::Key_Return);
+        zeigt(steuerelement<Tischkarte>(t, "Pic", 5), QStringLiteral("kartens/karte5"), small);
+        zeigt(steuerelement<PictureBox>(v, "Picture_karte"), QStringLiteral("karten/karte5"), large);
+        QVERIFY(app.seams.messages->shown.isEmpty());
+        QVERIFY(kartendeck::verwenden(kartendeck::eingebautesDeck()));
     }
 };
 

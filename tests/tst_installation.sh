@@ -110,11 +110,16 @@ ergebnis=$(cd / && bash "$quelle/tests/support/fenster.sh" "$fallordner/woanders
 mv "$fallordner/woanders/texte.weg" "$fallordner/woanders/texte"
 mv "$fallordner/woanders" "$p"
 
-# Uninstalling removes everything but the readings and says where they are.
+# Uninstalling removes everything but the readings and the imported decks (in the same
+# folder, as the program keeps its data there) and says where they are.
+mkdir -p "$p/decks/Mein Deck/kartens"
+printf '{"format": 1}\n' > "$p/decks/Mein Deck/deck.json"
 bash "$quelle/scripts/uninstall.sh" > "$ausgabe" 2>&1 || schlecht "uninstall failed"
 pruefe "uninstall names the readings folder" grep -qF "$p/legungen" "$ausgabe"
+pruefe "uninstall names the decks folder" grep -qF "$p/decks" "$ausgabe"
 pruefe "reading kept by uninstall" cmp "$fallordner/legung" "$p/legungen/$name"
-[ "$(ls -A "$p")" = "legungen" ] || schlecht "uninstall left: $(ls -A "$p" | tr '\n' ' ')"
+pruefe "deck kept by uninstall" test -f "$p/decks/Mein Deck/deck.json"
+[ "$(ls -A "$p" | tr '\n' ' ')" = "decks legungen " ] || schlecht "uninstall left: $(ls -A "$p" | tr '\n' ' ')"
 uebrig=$(find "$XDG_DATA_HOME" -name "$id*")
 [ -z "$uebrig" ] || schlecht "uninstall left: $uebrig"
 # Installing again brings the reading back into use untouched.

@@ -194,7 +194,8 @@ private slots:
         QVERIFY(MDIForm1::rahmen(t.j)->isVisible());
         QCOMPARE(t.main->arbeitsbereich()->activeSubWindow(), MDIForm1::rahmen(t.j));
         QCOMPARE(MDIForm1::rahmen(t.j)->windowTitle(), QStringLiteral("Legungen"));
-        // The menu's entry after "Editor", followed by the setting "Umgekehrte Karten".
+        // The menu's entry after "Editor", followed by the setting "Umgekehrte Karten"; the
+        // windows that came later stand after a separator below.
         const QList<QAction*> eintraege = steuerelement<QMenu>(t.main, "karten")->actions();
         QCOMPARE(eintraege.indexOf(steuerelement<QAction>(t.main, "legungen")),
                  eintraege.indexOf(steuerelement<QAction>(t.main, "editor")) + 1);

@@ -21,7 +21,7 @@ private slots:
         QTest::newRow("rtf") << "rtf" << unten;
         QTest::newRow("ui") << "ui" << werkzeug;
         QTest::newRow("catalogue") << "catalogue" << daten;
-        for (const char* fenster : {"viewer", "table", "editor", "journal", "designer", "eintragen"})
+        for (const char* fenster : {"viewer", "table", "editor", "journal", "designer", "eintragen", "deck"})
             QTest::newRow(fenster) << fenster << daten + QStringList{QString::fromLatin1(fenster)};
     }
 

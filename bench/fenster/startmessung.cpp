@@ -10,7 +10,11 @@
 // that a busy moment of the machine hits both alike; peak memory is the process's
 // maximum resident set.
 //
-//   startmessung [--laeufe 20] [--stapel 3] [--dauer 1500] NAME=PROGRAMM[,ARGUMENT...] ...
+//   startmessung [--laeufe 20] [--stapel 3] [--dauer 1500] [--vorlage NAME=ORDNER]
+//                NAME=PROGRAMM[,ARGUMENT...] ...
+//
+// --vorlage copies the folder's content into every fresh HOME of the program of that name
+// before it starts (settings, an imported deck), so that it starts as a user's would.
 //
 // Needs DISPLAY with a window manager already running.
 #include <X11/Xlib.h>
@@ -49,6 +53,7 @@ constexpr int kachel = 32;
 struct Programm {
     std::string name;
     std::vector<std::string> argumente; // [0] is the program
+    std::string vorlage;                // copied into HOME before each run; empty: none
 };
 
 struct Lauf {
@@ -265,10 +270,12 @@ struct Umgebung {
     pid_t bus = 0;
     std::vector<std::string> variablen;
 
-    Umgebung()
+    explicit Umgebung(const std::string& vorlage)
     {
         char muster[] = "/tmp/velmora-start-XXXXXX";
         heim = mkdtemp(muster);
+        if (!vorlage.empty())
+            std::filesystem::copy(vorlage, heim, std::filesystem::copy_options::recursive);
         for (const char* d : {".config", ".cache", ".local/share", ".local/state", "laufzeit"})
             std::filesystem::create_directories(heim / d);
         std::filesystem::permissions(heim / "laufzeit", std::filesystem::perms::owner_all);
@@ -311,7 +318,7 @@ struct Umgebung {
 
 Lauf messen(Bildschirm& schirm, const Programm& p, int dauerMs)
 {
-    Umgebung umgebung;
+    Umgebung umgebung(p.vorlage);
     std::vector<char*> argv, envp;
     for (const auto& a : p.argumente)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -424,25 +431,32 @@ int main(int argc, char** argv)
 {
     int laeufe = 20, stapel = 3, dauer = 1500;
     std::vector<Programm> programme;
+    std::map<std::string, std::string> vorlagen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--laeufe" || a == "--stapel" || a == "--dauer") && i + 1 < argc) {
+        if (a == "--vorlage" && i + 1 < argc && std::string(argv[i + 1]).find('=') != std::string::npos) {
+            const std::string v = argv[++i];
+            vorlagen[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
+        } else if ((a == "--laeufe" || a == "--stapel" || a == "--dauer") && i + 1 < argc) {
             (a == "--laeufe" ? laeufe : a == "--stapel" ? stapel : dauer) = std::atoi(argv[++i]);
         } else if (const auto gleich = a.find('='); gleich != std::string::npos) {
-            Programm p{a.substr(0, gleich), {}};
+            Programm p{a.substr(0, gleich), {}, {}};
             std::string rest = a.substr(gleich + 1);
             for (std::size_t k; (k = rest.find(',')) != std::string::npos; rest.erase(0, k + 1))
                 p.argumente.push_back(rest.substr(0, k));
             p.argumente.push_back(rest);
             programme.push_back(p);
         } else {
-            std::fprintf(stderr,
-                         "Aufruf: startmessung [--laeufe N] [--stapel N] [--dauer MS] NAME=PROGRAMM[,ARG...] ...\n");
+            std::fprintf(stderr, "Aufruf: startmessung [--laeufe N] [--stapel N] [--dauer MS] [--vorlage NAME=ORDNER] "
+                                 "NAME=PROGRAMM[,ARG...] ...\n");
             return 2;
         }
     }
     if (programme.empty())
         return 2;
+    for (Programm& p : programme)
+        if (const auto v = vorlagen.find(p.name); v != vorlagen.end())
+            p.vorlage = v->second;
 
     Bildschirm schirm;
     std::fprintf(stderr, "Bildschirm %d × %d, %d Stapel zu %d Läufen, je %d ms\n", schirm.breite(), schirm.hoehe(),
@@ -482,16 +496,21 @@ int main(int argc, char** argv)
         std::printf("| %s | %s | %.0f | %.1f | %zu |\n", programme[j].name.c_str(), stapelText.c_str(),
                     median(alleMs[j]), median(alleKb[j]) / 1024, alleMs[j].size());
     }
-    if (n >= 2) {
+    // Every program against the second one, the floor.
+    if (n >= 2)
+        std::printf("\n");
+    for (std::size_t j = 0; j < n && n >= 2; ++j) {
+        if (j == 1)
+            continue;
         std::string stapelText;
         for (int s = 0; s < stapel; ++s) {
             char b[32];
-            std::snprintf(b, sizeof b, "%s%.2f", s ? " / " : "", stapelMedian[0][s] / stapelMedian[1][s]);
+            std::snprintf(b, sizeof b, "%s%.2f", s ? " / " : "", stapelMedian[j][s] / stapelMedian[1][s]);
             stapelText += b;
         }
-        std::printf("\n%s ÷ %s: Zeit %.2f × (Stapel %s), Spitzenspeicher %.2f ×\n", programme[0].name.c_str(),
-                    programme[1].name.c_str(), median(alleMs[0]) / median(alleMs[1]), stapelText.c_str(),
-                    median(alleKb[0]) / median(alleKb[1]));
+        std::printf("%s ÷ %s: Zeit %.2f × (Stapel %s), Spitzenspeicher %.2f ×\n", programme[j].name.c_str(),
+                    programme[1].name.c_str(), median(alleMs[j]) / median(alleMs[1]), stapelText.c_str(),
+                    median(alleKb[j]) / median(alleKb[1]));
     }
     return 0;
 }

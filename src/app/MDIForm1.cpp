@@ -3,10 +3,12 @@
 
 #include "catalogue/EigeneLegemuster.h"
 #include "catalogue/Einstellungen.h"
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legemuster.h"
 #include "catalogue/Musternamen.h"
 #include "catalogue/Produkt.h"
+#include "deck/Form_kartendeck.h"
 #include "designer/Form_legemuster.h"
 #include "editor/Form_editor.h"
 #include "eintragen/Form_karteneintragen.h"
@@ -52,6 +54,15 @@ MDIForm1::MDIForm1(QString anwendungsordner, ui::Platform& plattform, QWidget* p
     tastaturAnlegen();
 
     normaleGrenzen_ = new ui::NormalBounds(*this);
+
+    // A picture of the deck in use that could not be shown: told once, after the step that
+    // loaded it, so that no box comes between the two clicks of a double-click.
+    connect(
+        &kartendeck::hinweise(), &kartendeck::Hinweise::bilderErsetzt, this,
+        [this](const QString& text, const QString& details) {
+            plattform_.messages->show(ui::MessageBoxes::Icon::Information, QStringLiteral("velmora"), text, details);
+        },
+        Qt::QueuedConnection);
 
     // Design bounds until the start-up sequence gives the normal ones.
     setzeNormaleGrenzen(165, 510, 11460, 7710);
@@ -117,6 +128,8 @@ void MDIForm1::menueAnlegen()
                                  &MDIForm1::zeigeLegemuster);
     karteneintragenEintrag_ = eintrag(kartenlegenMenue_, "kartenEintragen", QStringLiteral("Karten eintragen …"),
                                       &MDIForm1::zeigeKarteneintragen);
+    kartendeckEintrag_ =
+        eintrag(kartenlegenMenue_, "kartendeck", QStringLiteral("Kartendeck …"), &MDIForm1::zeigeKartendeck);
 
     ueberEintrag_ = eintrag(bar, "ueber", QStringLiteral("Über"), &MDIForm1::willkommenZeigen);
     spendeEintrag_ = eintrag(bar, "spende", QStringLiteral("Spende"), &MDIForm1::spendenseiteOeffnen);
@@ -328,6 +341,37 @@ void MDIForm1::verdrahten(Form_karteneintragen& eintragen)
                            tisch->legebildAuflegen(muster, belegungen);
                            zeige(tisch);
                        });
+}
+
+// ---------------------------------------------------------------- the window "Kartendeck"
+
+Form_kartendeck* MDIForm1::fensterKartendeck()
+{
+    return kindFenster(kartendeckFenster_, anwendungsordner_, plattform_);
+}
+
+void MDIForm1::zeigeKartendeck()
+{
+    const bool da = hatKartendeck();
+    Form_kartendeck* decks = fensterKartendeck();
+    if (!da)
+        mittigStellen(decks);
+    zeige(decks);
+}
+
+void MDIForm1::verdrahten(Form_kartendeck& decks)
+{
+    ui::connectGuarded(&decks, &Form_kartendeck::deckGewechselt, this, *plattform_.messages,
+                       [this] { kartenbilderErneuern(); });
+}
+
+void MDIForm1::kartenbilderErneuern()
+{
+    // Each window on its own: a table that fails to show a picture leaves the viewer to try.
+    if (hatKartenlegen())
+        ui::guarded(*plattform_.messages, [this] { fensterKartenlegen()->kartenbilderErneuern(); });
+    if (tarotkarteFenster_)
+        ui::guarded(*plattform_.messages, [this] { tarotkarteFenster_->kartenbildErneuern(); });
 }
 
 QMdiSubWindow* MDIForm1::rahmen(const QWidget* fenster) { return ui::subWindowOf(fenster); }

@@ -15,6 +15,7 @@ class QMenu;
 class Form_editor;
 class Form_legemuster;
 class Form_karteneintragen;
+class Form_kartendeck;
 class Form_legungen;
 class Form_kartenlegen;
 class Form_tarotkarte;
@@ -77,6 +78,10 @@ public:
     Form_karteneintragen* fensterKarteneintragen();
     bool hatKarteneintragen() const { return !karteneintragenFenster_.isNull(); }
     void zeigeKarteneintragen();
+    // The window "Kartendeck": an entry of "Kartenlegen".
+    Form_kartendeck* fensterKartendeck();
+    bool hatKartendeck() const { return !kartendeckFenster_.isNull(); }
+    void zeigeKartendeck();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,11 +112,15 @@ private:
     void verdrahten(Form_legungen& journal);
     void verdrahten(Form_legemuster& designer);
     void verdrahten(Form_karteneintragen& eintragen);
+    void verdrahten(Form_kartendeck& decks);
     // A window shown for the first time: whole, in the middle of the work area, above the others.
     void mittigStellen(QWidget* fenster);
+    // Another deck is in use: the table and the viewer show its pictures.
+    void kartenbilderErneuern();
     QPointer<Form_legungen> legungenFenster_;
     QPointer<Form_legemuster> legemusterFenster_;
     QPointer<Form_karteneintragen> karteneintragenFenster_;
+    QPointer<Form_kartendeck> kartendeckFenster_;
     QAction* eintrag(QWidget* menu, const char* name, const QString& caption, void (MDIForm1::*handler)());
     // The table's hand-off: the template of the spread into the editor, which comes to the front.
     void vorlageUebergeben(const legemuster::Muster& muster);
@@ -123,7 +132,7 @@ private:
     // The menu bar. Each menu and entry has its name in the program as objectName:
     // gr_arkanum, kelche, scheiben, schwerter, staebe with karte1 … karte78; karten
     // with anleitung, kartenlegen, editor, legungen, umgekehrteKarten, eigeneLegemuster,
-    // legemusterBearbeiten, kartenEintragen; then ueber, spende, beenden.
+    // legemusterBearbeiten, kartenEintragen, kartendeck; then ueber, spende, beenden.
     QMenu* grosseArkana_ = nullptr;
     QMenu* kelche_ = nullptr;
     QMenu* scheiben_ = nullptr;
@@ -139,6 +148,7 @@ private:
     QMenu* eigeneMenue_ = nullptr;        // eigeneLegemuster: the own spreads, one checkable entry each
     QAction* legemusterEintrag_ = nullptr;
     QAction* karteneintragenEintrag_ = nullptr;
+    QAction* kartendeckEintrag_ = nullptr;
     QAction* ueberEintrag_ = nullptr;
     QAction* spendeEintrag_ = nullptr;
     QAction* beendenEintrag_ = nullptr;

@@ -17,4 +17,10 @@ bool umgekehrteKarten();
 // Fails when the file cannot be written; the setting then holds for this run only.
 ui::Result<> setzeUmgekehrteKarten(bool an);
 
+// The name of the deck whose pictures the windows show, as it was stored; empty when
+// none was ever chosen (the built-in deck). Whether the name is one is kartendeck's to say.
+QString kartendeck();
+// Fails when the file cannot be written.
+ui::Result<> setzeKartendeck(const QString& name);
+
 } // namespace einstellungen

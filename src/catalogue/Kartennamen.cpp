@@ -52,6 +52,30 @@ constexpr Wort deutscheTrumpfwoerter[] = {
     {"die gerechtigkeit", 8}, {"der einsiedler", 9}, {"das rad des schicksals", 10}, {"schicksalsrad", 10},
     {"die maessigkeit", 14}, {"das gericht", 20}, {"das juengste gericht", 20}, {"die welt", 21},
 };
+
+// For the names of picture files besides: this deck's captions without their numbers, the
+// German names as files give them without an article, and the short words of file names.
+constexpr Wort dateiTrumpfwoerter[] = {
+    {"der narr", 0}, {"der magier", 1}, {"die hohepriesterin", 2}, {"die herrscherin", 3},
+    {"der herrscher", 4}, {"der hierophant", 5}, {"die liebenden", 6}, {"der wagen", 7},
+    {"ausgleichung", 8}, {"gerechtigkeit", 8}, {"der eremit", 9}, {"glueck", 10},
+    {"kraft", 11}, {"staerke", 11}, {"der gehaengte", 12},
+    {"tod", 13}, {"der tod", 13}, {"kunst", 14}, {"der teufel", 15}, {"der turm", 16},
+    {"der stern", 17}, {"der mond", 18}, {"die sonne", 19}, {"das aeon", 20},
+    {"das universum", 21},
+    {"wheel", 10}, {"the wheel", 10}, {"hanged", 12}, {"the hanged one", 12},
+};
+
+constexpr Wort farbkuerzelwoerter[] = {{"w", 3}, {"c", 0}, {"s", 2}, {"p", 1}, {"d", 1}};
+
+// 0 Rider–Waite, 1 Thoth. Not "kraft": German Rider–Waite decks call Strength so, and this
+// deck its 11. Kraft.
+constexpr Wort traditionswoerter[] = {
+    {"page", 0}, {"king", 0}, {"strength", 0}, {"justice", 0}, {"judgement", 0}, {"judgment", 0},
+    {"bube", 0}, {"koenig", 0}, {"staerke", 0}, {"gerechtigkeit", 0}, {"gericht", 0},
+    {"princess", 1}, {"prince", 1}, {"lust", 1}, {"adjustment", 1}, {"aeon", 1}, {"art", 1},
+    {"prinzessin", 1}, {"prinz", 1}, {"ausgleichung", 1}, {"kunst", 1},
+};
 // clang-format on
 
 template <std::size_t N> QList<Trumpfname> trumpfliste(const Wort (&liste)[N])
@@ -165,6 +189,30 @@ int trumpf(int nummer, Tradition tradition)
     if (tradition == Tradition::RiderWaite && (nummer == 8 || nummer == 11))
         return nummer == 8 ? kraft : ausgleichung;
     return ersteTrumpfkarte + nummer;
+}
+
+const QList<Trumpfname>& weitereTrumpfnamen()
+{
+    static const QList<Trumpfname> namen = trumpfliste(dateiTrumpfwoerter) + trumpfliste(deutscheTrumpfwoerter);
+    return namen;
+}
+
+int farbkuerzel(QStringView wort) { return nachschlagen(farbkuerzelwoerter, wort); }
+
+int rangImDeck(QStringView wort, Tradition tradition)
+{
+    if (wort == u"ritter")
+        return rang(u"knight", tradition);
+    return rang(wort, tradition);
+}
+
+std::optional<Tradition> traditionDesWorts(QStringView wort)
+{
+    switch (nachschlagen(traditionswoerter, wort)) {
+    case 0: return Tradition::RiderWaite;
+    case 1: return Tradition::Thoth;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace kartennamen

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The words by which readers name the cards, beside this deck's own captions: the suits
 // and ranks in German and English, and the English names of the Major Arcana in both
 // traditions. This deck follows the Thoth tradition (8. Ausgleichung, 11. Kraft; Prinzessin,
@@ -54,5 +56,27 @@ const QList<Trumpfname>& deutscheTrumpfnamen();
 // The card a trump number names in a deck of the tradition: 8 is Strength, this deck's
 // 11. Kraft, in Rider–Waite and Adjustment, 8. Ausgleichung, in Thoth. 0 outside 0 … 21.
 int trumpf(int nummer, Tradition tradition);
+
+// Names of the Major Arcana beyond the English ones above, folded, each with its card in
+// this deck: this deck's own German captions ("der narr", "ausgleichung"), those of German
+// Rider–Waite decks ("der gaukler", "staerke", "gerechtigkeit", "das gericht") and the short
+// words that file names use ("wheel", "hanged"). A leading article may be left out when
+// comparing, as with the English ones.
+const QList<Trumpfname>& weitereTrumpfnamen();
+
+// The suit a single letter stands for in short file names ("w01", "c12"): "w" Stäbe,
+// "c" Kelche, "s" Schwerter, "p" and "d" Scheiben; -1 for anything else.
+int farbkuerzel(QStringView wort);
+
+// The rank a folded word names among the files of a deck of the given tradition. As rang,
+// but the German "ritter" of such decks is a knight like the English word: this deck's
+// Prinz in Rider–Waite, its Ritter in Thoth.
+int rangImDeck(QStringView wort, Tradition tradition);
+
+// The tradition a folded word points to, if any: "page", "king", "strength", "justice",
+// "judgement" and their German words ("bube", "koenig", "staerke", "gerechtigkeit",
+// "gericht") to Rider–Waite; "princess", "prince", "lust", "adjustment", "aeon", "art" and
+// "prinzessin", "prinz", "ausgleichung", "kunst" to Thoth.
+std::optional<Tradition> traditionDesWorts(QStringView wort);
 
 } // namespace kartennamen

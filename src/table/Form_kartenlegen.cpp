@@ -1,5 +1,6 @@
 #include "table/Form_kartenlegen.h"
 
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legemuster.h"
 #include "catalogue/Textzeilen.h"
@@ -327,8 +328,8 @@ double Form_kartenlegen::hoeheTwips() const
 void Form_kartenlegen::karten_verdecken()
 {
     // One picture for the whole deck, its pixels shared by every card.
-    const QPixmap ruecken = ui::orThrow(
-        bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
+    const QPixmap ruecken =
+        ui::orThrow(kartendeck::bildLaden(anwendungsordner_, kartendeck::rueckseite(), devicePixelRatio(), &bilder_));
     for (int n = 1; n <= katalog::anzahlKarten; ++n)
         karten_[n]->zeigeRueckseite(ruecken);
 }
@@ -452,8 +453,8 @@ void Form_kartenlegen::mischen()
 
 void Form_kartenlegen::karte_aufdecken(int n)
 {
-    karten_[n]->zeigeVorderseite(ui::orThrow(bilder_.load(
-        katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(n)), karten_[n]->devicePixelRatio())));
+    karten_[n]->zeigeVorderseite(ui::orThrow(kartendeck::bildLaden(anwendungsordner_, kartendeck::kleinesBild(n),
+                                                                   karten_[n]->devicePixelRatio(), &bilder_)));
     emit karteAufgedeckt(n, karten_[n]->umgekehrt());
 }
 

@@ -79,6 +79,10 @@ public:
     // showing the last turned one. The other cards stay where they lie.
     void legebildAuflegen(const legemuster::Muster& muster, const QList<legebild::Belegung>& belegungen);
 
+    // Every card shows again what it showed, from the deck now in use: a face-up card its
+    // face, as it lies, and every other one the back.
+    void kartenbilderErneuern();
+
     // The selected pattern, read from the option buttons: 1 … 7, or 0 while none is
     // selected (also while an own spread lies on the table).
     int ausgewaehltesLegemuster() const;

@@ -1,4 +1,5 @@
 // Laying a saved spread back on the table.
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
 #include "catalogue/Legemuster.h"
@@ -35,7 +36,7 @@ void Form_kartenlegen::legebildAuflegen(const legemuster::Muster& muster, const 
             continue;
         if (ruecken.isNull())
             ruecken = ui::orThrow(
-                bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()), devicePixelRatio()));
+                kartendeck::bildLaden(anwendungsordner_, kartendeck::rueckseite(), devicePixelRatio(), &bilder_));
         karten_[n]->zeigeRueckseite(ruecken);
         karten_[n]->setUmgekehrt(false);
         karten_[n]->setQuer(false);
@@ -64,14 +65,12 @@ void Form_kartenlegen::legebildAuflegen(const legemuster::Muster& muster, const 
         // As it lay when it was saved, whether reversed cards are in play now or not.
         karten_[b.karte]->setUmgekehrt(b.umgekehrt);
         if (b.offen) {
-            karten_[b.karte]->zeigeVorderseite(
-                ui::orThrow(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::kleinesBild(b.karte)),
-                                         karten_[b.karte]->devicePixelRatio())));
+            karten_[b.karte]->zeigeVorderseite(ui::orThrow(kartendeck::bildLaden(
+                anwendungsordner_, kartendeck::kleinesBild(b.karte), karten_[b.karte]->devicePixelRatio(), &bilder_)));
             zuletztAufgedeckt = b.karte;
         } else {
-            karten_[b.karte]->zeigeRueckseite(
-                ui::orThrow(bilder_.load(katalog::ressourcenpfad(anwendungsordner_, katalog::rueckseite()),
-                                         karten_[b.karte]->devicePixelRatio())));
+            karten_[b.karte]->zeigeRueckseite(ui::orThrow(kartendeck::bildLaden(
+                anwendungsordner_, kartendeck::rueckseite(), karten_[b.karte]->devicePixelRatio(), &bilder_)));
         }
     }
     // The viewer shows the last turned card in position order, once, as a turn by hand would have left it.

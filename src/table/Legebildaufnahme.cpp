@@ -1,5 +1,6 @@
 #include "table/Legebildaufnahme.h"
 
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Legebild.h"
 #include "catalogue/Legemuster.h"
@@ -24,8 +25,8 @@ constexpr qreal schaerfe = 2; // the picture's pixels per screen pixel
 
 QPixmap kartenbild(const QString& anwendungsordner, const Belegung& k, bool quer)
 {
-    const QString relativ = k.offen ? katalog::kleinesBild(k.karte) : katalog::rueckseite();
-    ui::Result<QPixmap> bild = ui::loadPicture(katalog::ressourcenpfad(anwendungsordner, relativ), schaerfe);
+    ui::Result<QPixmap> bild = kartendeck::bildLaden(
+        anwendungsordner, k.offen ? kartendeck::kleinesBild(k.karte) : kartendeck::rueckseite(), schaerfe);
     if (!bild)
         return {};
     // Head down, as it lies on the table, and a quarter turn more across; a face-down

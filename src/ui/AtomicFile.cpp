@@ -38,6 +38,23 @@ QByteArray& writeDevice()
 
 Failure failed(int errorNumber, const QString& path) { return {writeErrorText(errorNumber), path, {}}; }
 
+bool writeAll(int fd, const QByteArray& bytes, int& errorNumber);
+
+// The bytes into the open file, or into the device tests put in its place.
+bool writeContent(int fd, const QByteArray& bytes, int& errorNumber)
+{
+    if (writeDevice().isEmpty())
+        return writeAll(fd, bytes, errorNumber);
+    const int device = ::open(writeDevice().constData(), O_WRONLY | O_CLOEXEC);
+    if (device < 0) {
+        errorNumber = errno;
+        return false;
+    }
+    const bool written = writeAll(device, bytes, errorNumber);
+    ::close(device);
+    return written;
+}
+
 bool writeAll(int fd, const QByteArray& bytes, int& errorNumber)
 {
     qsizetype written = 0;
@@ -75,18 +92,7 @@ Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReade
         return failed(EEXIST, path);
 
     int errorNumber = 0;
-    bool written = false;
-    if (writeDevice().isEmpty()) {
-        written = writeAll(fd, bytes, errorNumber);
-    } else {
-        const int device = ::open(writeDevice().constData(), O_WRONLY | O_CLOEXEC);
-        written = device >= 0 && writeAll(device, bytes, errorNumber);
-        if (device < 0)
-            errorNumber = errno;
-        else
-            ::close(device);
-    }
-    if (!written) {
+    if (!writeContent(fd, bytes, errorNumber)) {
         ::close(fd);
         ::unlink(fresh.constData());
         return failed(errorNumber, path);
@@ -109,6 +115,26 @@ Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReade
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
+    }
+    return {};
+}
+
+Result<> writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(errno, path);
+    int errorNumber = 0;
+    if (!writeContent(fd, bytes, errorNumber)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return failed(errorNumber, path);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        errorNumber = errno;
+        ::unlink(name.constData());
+        return failed(errorNumber, path);
     }
     return {};
 }

@@ -20,11 +20,17 @@ enum class FileReaders { Everyone, OwnerOnly };
 // The new file is called "<target>.~" and five letters or digits until the rename.
 Result<> writeAtomically(const QString& path, const QByteArray& bytes, FileReaders readers = FileReaders::Everyone);
 
+// Writes the bytes to a file that must not exist yet and syncs it to the disk: for a file
+// inside a folder that is itself made whole elsewhere and renamed into place at the end,
+// where a rename per file would only cost time. On failure the file is removed again; the
+// failure's message says why in German, its file is the path.
+Result<> writeNewFile(const QString& path, const QByteArray& bytes);
+
 // How many characters (ASCII, one byte each) the new file's name has beyond the target's:
 // a target's name must leave this much room below the file system's limit.
 int unfinishedWriteSuffixLength();
 
-// For tests only: the device that the bytes go to instead of the new file (an empty name:
+// For tests only: the device that the bytes go to instead of the new file (in both functions) (an empty name:
 // the new file, as always). With "/dev/full" every write fails as on a full disk, with the
 // kernel's own error, without filling one.
 void setWriteDeviceForTests(const QByteArray& device);

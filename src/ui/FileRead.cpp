@@ -121,11 +121,10 @@ OpenedFile openRegularFile(QFile& file, const QString& path)
     return openRegularFile(file, QFile::encodeName(path));
 }
 
-Result<QByteArray> readFile(const QString& path, qint64 limit)
+namespace {
+
+Result<QByteArray> readOpened(QFile& file, OpenedFile opened, int errorNumber, const QString& path, qint64 limit)
 {
-    QFile file;
-    const OpenedFile opened = openRegularFile(file, path);
-    const int errorNumber = errno;
     const QFileInfo info(path);
     if (opened == OpenedFile::Failed) {
         if (errorNumber == ENOENT || errorNumber == ENOTDIR || !info.exists())
@@ -144,6 +143,24 @@ Result<QByteArray> readFile(const QString& path, qint64 limit)
     if (file.error() != QFileDevice::NoError)
         return fileAccess(path, accessReason(file));
     return bytes;
+}
+
+} // namespace
+
+Result<QByteArray> readFile(const QString& path, qint64 limit)
+{
+    QFile file;
+    const OpenedFile opened = openRegularFile(file, path);
+    const int errorNumber = errno;
+    return readOpened(file, opened, errorNumber, path, limit);
+}
+
+Result<QByteArray> readFile(const QByteArray& nativePath, qint64 limit)
+{
+    QFile file;
+    const OpenedFile opened = openRegularFile(file, nativePath);
+    const int errorNumber = errno;
+    return readOpened(file, opened, errorNumber, QFile::decodeName(nativePath), limit);
 }
 
 } // namespace ui

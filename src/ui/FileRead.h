@@ -14,6 +14,9 @@ namespace ui {
 // failure's detail says why, as far as the system tells. It never waits: a named pipe
 // without a writer is refused at once instead of holding the caller.
 Result<QByteArray> readFile(const QString& path, qint64 limit = -1);
+// The same under the name's bytes as the system has them, for a name that is no valid
+// UTF-8 (an old encoding); the failure names the file as far as its name can be shown.
+Result<QByteArray> readFile(const QByteArray& nativePath, qint64 limit = -1);
 
 // How openRegularFile ended.
 enum class OpenedFile {

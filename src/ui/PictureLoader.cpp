@@ -81,8 +81,10 @@ QImage PictureLoader::decode(const QByteArray& bytes, Decoded& last, qreal ratio
 
 QImage PictureLoader::sharpPicture(const QString& path, QSize normalSize)
 {
-    QFile file(sharpName(path));
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened as any picture the user may have put there: a named pipe under the name of
+    // an imported deck's picture must not hold the window.
+    QFile file;
+    if (openRegularFile(file, sharpName(path)) != OpenedFile::Regular)
         return {};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -50,6 +50,9 @@ public:
     // The full name of a file to write, starting from the suggested one; nothing when the
     // user cancels. Asks before an existing file is replaced.
     virtual std::optional<QString> saveFileName(const QString& suggestedFile, const QString& pattern) = 0;
+    // The full name of an existing folder the user chooses, starting in initialFolder, under
+    // the dialog's title; nothing when the user cancels.
+    virtual std::optional<QString> folderName(const QString& initialFolder, const QString& title) = 0;
 };
 
 class PrinterDialogs {

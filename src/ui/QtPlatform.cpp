@@ -89,6 +89,14 @@ public:
             return std::nullopt;
         return name;
     }
+    std::optional<QString> folderName(const QString& initialFolder, const QString& title) override
+    {
+        const QString name = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialFolder,
+                                                               QFileDialog::ShowDirsOnly);
+        if (name.isEmpty())
+            return std::nullopt;
+        return name;
+    }
 };
 
 class QtPrinterDialogs final : public PrinterDialogs {

@@ -1,5 +1,6 @@
 #include "viewer/Form_tarotkarte.h"
 
+#include "catalogue/Kartendeck.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/Praesets.h"
 #include "catalogue/Willkommen.h"
@@ -62,9 +63,7 @@ Form_tarotkarte::Form_tarotkarte(QString anwendungsordner)
     kartenbild_->setAccessibleName(QStringLiteral("Kartenbild"));
     kartenbild_->setGeometry(24, 8, 250, 389);
     kartenbild_->setBackground(Qt::white);
-    // Built into the program, so always there; were one not, the window would still stand.
-    if (const ui::Result<QPixmap> bild = ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio()))
-        kartenbild_->setPicture(*bild);
+    anfangsbildZeigen();
 
     logo_ = new PictureBox(this);
     logo_->setObjectName(QStringLiteral("symbol"));
@@ -113,11 +112,36 @@ void Form_tarotkarte::kartenfenster_anordnen()
     setzePositionTwips(0, 0);
 }
 
-ui::Result<> Form_tarotkarte::kartenbildLaden(const QString& pfad, int vierteldrehungen)
+void Form_tarotkarte::anfangsbildZeigen()
 {
-    const ui::Result<QPixmap> bild = ui::loadPicture(pfad, kartenbild_->devicePixelRatio());
+    // The built-in deck's is built into the program, so always there; were it not, the
+    // window would still stand. Another deck's is read from its folder.
+    const ui::Result<QPixmap> bild =
+        kartendeck::imGebrauch() == kartendeck::eingebautesDeck()
+            ? ui::loadPicture(QStringLiteral(":/bilder/karte1.gif"), devicePixelRatio())
+            : kartendeck::bildLaden(anwendungsordner_, kartendeck::grossesBild(1), devicePixelRatio());
+    if (bild)
+        kartenbild_->setPicture(*bild);
+    bildKarte_ = 0;
+    bildDrehung_ = 0;
+}
+
+void Form_tarotkarte::kartenbildErneuern()
+{
+    if (bildKarte_ == 0)
+        anfangsbildZeigen();
+    else
+        ui::orThrow(kartenbildLaden(bildKarte_, bildDrehung_));
+}
+
+ui::Result<> Form_tarotkarte::kartenbildLaden(int kartennummer, int vierteldrehungen)
+{
+    const ui::Result<QPixmap> bild = kartendeck::bildLaden(anwendungsordner_, kartendeck::grossesBild(kartennummer),
+                                                           kartenbild_->devicePixelRatio());
     if (!bild)
         return bild.failure();
+    bildKarte_ = kartennummer;
+    bildDrehung_ = vierteldrehungen;
     if (vierteldrehungen % 4 == 0) {
         kartenbild_->setPicture(*bild);
     } else {

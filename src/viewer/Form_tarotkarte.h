@@ -28,9 +28,12 @@ public:
     void anleitungAnzeigen();   // the manual from the data folder
     // A card, in two steps: its large picture, then its text in the card-text look.
     // A file that cannot be read ends the step with its failure; what was done stays.
-    // The picture turns by the given quarter turns clockwise (2: a reversed card).
-    ui::Result<> kartenbildLaden(const QString& pfad, int vierteldrehungen = 0);
+    // The picture is the one of the deck in use and turns by the given quarter turns
+    // clockwise (2: a reversed card).
+    ui::Result<> kartenbildLaden(int kartennummer, int vierteldrehungen = 0);
     ui::Result<> kartentextLaden(const QString& pfad);
+    // The picture shown again from the deck in use, after another deck was chosen.
+    void kartenbildErneuern();
     // Appends to the text's first line, the card's title, in that line's look.
     void titelErgaenzen(const QString& zusatz);
 
@@ -50,6 +53,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The picture the viewer opens with: the large picture of card 1, "As der Kelche".
+    void anfangsbildZeigen();
     // Height, width and place of the window and its text box, as the program opens it.
     void kartenfenster_anordnen();
     // The text box follows the window's height (Form_Resize).
@@ -58,6 +63,9 @@ private:
     RichTextBox* kartentextFeld_ = nullptr; // objectName RTB_karte
     PictureBox* kartenbild_ = nullptr;      // Picture_karte
     PictureBox* logo_ = nullptr;            // symbol
+    // The card whose picture is shown and how it is turned; 0 for the picture the viewer opens with.
+    int bildKarte_ = 0;
+    int bildDrehung_ = 0;
     QString anwendungsordner_;
     double breite_;
     double hoehe_;

@@ -8,9 +8,7 @@ namespace Module1 {
 ui::Result<> karte_zeigen(Form_tarotkarte& viewer, int n, bool umgekehrt)
 {
     const QString& ordner = viewer.anwendungsordner();
-    if (ui::Result<> bild =
-            viewer.kartenbildLaden(katalog::ressourcenpfad(ordner, katalog::grossesBild(n)), umgekehrt ? 2 : 0);
-        !bild)
+    if (ui::Result<> bild = viewer.kartenbildLaden(n, umgekehrt ? 2 : 0); !bild)
         return bild;
     if (ui::Result<> text = viewer.kartentextLaden(katalog::ressourcenpfad(ordner, katalog::kartentext(n))); !text)
         return text;

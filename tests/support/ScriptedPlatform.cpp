@@ -5,6 +5,8 @@
 void ScriptedMessages::show(Icon icon, const QString& title, const QString& text, const QString& details)
 {
     shown.append({icon, title, text, false, ui::Answer::Yes, {}, details});
+    if (whileShown)
+        whileShown();
 }
 
 ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Answer standard,
@@ -56,6 +58,20 @@ std::optional<QString> ScriptedFileDialogs::saveFileName(const QString& suggeste
     if (!saveAnswers.empty()) {
         a = saveAnswers.front();
         saveAnswers.pop_front();
+    }
+    return a;
+}
+
+std::optional<QString> ScriptedFileDialogs::folderName(const QString& initialFolder, const QString& title)
+{
+    folderStarts.append(initialFolder);
+    folderTitles.append(title);
+    if (whileOpen)
+        whileOpen();
+    std::optional<QString> a;
+    if (!folderAnswers.empty()) {
+        a = folderAnswers.front();
+        folderAnswers.pop_front();
     }
     return a;
 }

@@ -38,13 +38,16 @@ public:
 
     QList<ShownMessage> shown;
     std::deque<ui::Answer> answers; // when empty: the default button
-    std::deque<int> chosen;         // answers to choose(); when empty: the default button
+    // Runs while a box is "open", as a real one runs an event loop of its own.
+    std::function<void()> whileShown;
+    std::deque<int> chosen; // answers to choose(); when empty: the default button
 };
 
 class ScriptedFileDialogs final : public ui::FileDialogs {
 public:
     std::optional<QString> openFileName(const QString& initialFolder, const QString& pattern) override;
     std::optional<QString> saveFileName(const QString& suggestedFile, const QString& pattern) override;
+    std::optional<QString> folderName(const QString& initialFolder, const QString& title) override;
 
     std::deque<std::optional<QString>> answers; // nullopt: the user cancels
     QStringList initialFolders;
@@ -56,6 +59,11 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     QStringList suggestedFiles;
     QStringList savePatterns;
+
+    // The folder dialog: its answers (nullopt: the user cancels), where it began and its title.
+    std::deque<std::optional<QString>> folderAnswers;
+    QStringList folderStarts;
+    QStringList folderTitles;
 };
 
 class ScriptedPrinterDialogs final : public ui::PrinterDialogs {
