@@ -9,6 +9,7 @@
 //   bench_deck --deckheim <ordner> <heim> imports the folder as the deck "Fotos" into the
 //                                        home <heim> and makes it the deck in use, for the
 //                                        start-up of the whole program with a deck
+#include "Herzschlag.h"
 #include "catalogue/Deckbilder.h"
 #include "catalogue/Deckimport.h"
 #include "catalogue/Deckzuordnung.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImageWriter>
 #include <QLineEdit>
@@ -34,7 +34,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -128,27 +127,6 @@ struct Messung {
     bool fertig = false;
 };
 
-// Waits in a real event loop with a heartbeat every 5 ms until the condition holds: the
-// longest gap between two beats is the longest the window could not answer.
-double warten(const std::function<bool()>& fertig, QElapsedTimer& uhr)
-{
-    qint64 letzter = uhr.nsecsElapsed();
-    qint64 laengste = 0;
-    QEventLoop schleife;
-    QTimer herz;
-    herz.setInterval(5);
-    QObject::connect(&herz, &QTimer::timeout, [&] {
-        const qint64 jetzt = uhr.nsecsElapsed();
-        laengste = std::max(laengste, jetzt - letzter);
-        letzter = jetzt;
-        if (fertig())
-            schleife.quit();
-    });
-    herz.start();
-    schleife.exec();
-    return std::max(0.0, double(laengste) / 1e6 - 5);
-}
-
 // The whole way through the window: "Kartendeck …", "Importieren …", the grid with its
 // thumbnails, then "Importieren" until the deck is there.
 Messung durchsFenster(const QString& ordner, const QString& name)
@@ -164,13 +142,13 @@ Messung durchsFenster(const QString& ordner, const QString& name)
     uhr.start();
     const double prozessorVorher = prozessorMs();
     testsupport::steuerelement<QPushButton>(f, QStringLiteral("importieren"))->click();
-    double stockung = warten([&] { return f->zeigtImport() && !f->laedtVorschau(); }, uhr);
+    double stockung = laengsteStockung([&] { return f->zeigtImport() && !f->laedtVorschau(); }, uhr);
     m.vorschauMs = double(uhr.nsecsElapsed()) / 1e6;
 
     testsupport::steuerelement<QLineEdit>(f, QStringLiteral("deckname"))->setText(name);
     const qint64 start = uhr.nsecsElapsed();
     testsupport::steuerelement<QPushButton>(f, QStringLiteral("importStarten"))->click();
-    stockung = std::max(stockung, warten([&] { return !f->importiertNoch(); }, uhr));
+    stockung = std::max(stockung, laengsteStockung([&] { return !f->importiertNoch(); }, uhr));
     m.importMs = double(uhr.nsecsElapsed() - start) / 1e6;
     m.stockungMs = stockung;
     m.prozessorMs = prozessorMs() - prozessorVorher;

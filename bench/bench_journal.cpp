@@ -4,6 +4,7 @@
 // shows, how long the first fill takes (no cache) and a fill from the cache, the longest
 // stall of the user interface meanwhile, one search keystroke, and the memory the whole
 // process holds. The folder is made once per run and size, in temporary folders.
+#include "Herzschlag.h"
 #include "app/MDIForm1.h"
 #include "journal/Form_legungen.h"
 #include "journal/Legungscache.h"
@@ -290,27 +291,9 @@ void fuellen(benchmark::State& state, bool mitCache)
         QCoreApplication::processEvents(); // the first paint
         erscheinen += double(uhr.nsecsElapsed()) / 1e6;
 
-        // A real event loop, sleeping between events as the program's own does: the
-        // overload of processEvents() with a time limit never sleeps, and a busy loop
-        // would take a core away from the threads that read.
-        qint64 letzterSchlag = uhr.nsecsElapsed();
-        qint64 laengste = 0;
-        QEventLoop schleife;
-        QTimer herz;
-        herz.setInterval(5);
-        QObject::connect(&herz, &QTimer::timeout, [&] {
-            const qint64 jetzt = uhr.nsecsElapsed();
-            laengste = std::max(laengste, jetzt - letzterSchlag);
-            letzterSchlag = jetzt;
-            if (!j->liestNoch())
-                schleife.quit();
-        });
-        herz.start();
-        schleife.exec();
-        herz.stop();
+        stockung = std::max(stockung, laengsteStockung([&] { return !j->liestNoch(); }, uhr));
         fuellung += double(uhr.nsecsElapsed()) / 1e6;
         prozessor += prozessorMs() - prozessorVorher;
-        stockung = std::max(stockung, double(laengste) / 1e6 - 5);
         speicher = std::max(speicher, double(speicherKB()) / 1024);
         ++laeufe;
         if (j->eintraege().size() != u.anzahlLegungen)
